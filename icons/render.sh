@@ -1,0 +1,15 @@
+#!/bin/bash
+# Renders the application icon's bitmaps from its vector source. The outputs are committed,
+# so a build needs none of these tools; run this again after changing vantorex.svg.
+# Needs: librsvg2-bin (rsvg-convert), icoutils (icotool).
+set -euo pipefail
+cd "$(dirname "$0")"
+sizes=(256 128 64 48 32 16)
+pngs=()
+for size in "${sizes[@]}"; do
+    rsvg-convert --width "$size" --height "$size" --format png vantorex.svg \
+        --output "vantorex-$size.png"
+    pngs+=("vantorex-$size.png")
+done
+# The largest image is stored as PNG, as Windows expects; the others as 32-bit bitmaps.
+icotool --create --output vantorex.ico --raw=vantorex-256.png "${pngs[@]:1}"

@@ -1,0 +1,245 @@
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include <QMouseEvent>
+
+#include <random>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#else
+#include <chrono>
+#include <time.h>
+#endif
+
+TMineButton *Cells[17][17];
+const int MineCount = 15;
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int BoardSize = 15;
+constexpr int CellSize = 30;
+constexpr int CellPitch = 31;
+constexpr int BoardMargin = 20;
+constexpr int ClientSize = 505;
+
+// Milliseconds since the system started, wrapping at 32 bits like the Windows tick count.
+quint32 TickCount()
+{
+#if defined(Q_OS_WIN)
+    return GetTickCount();
+#elif defined(CLOCK_BOOTTIME)
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return quint32(quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000);
+#else
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+#endif
+}
+
+QPoint PressPoint(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->position().toPoint();
+#else
+    return event->pos();
+#endif
+}
+
+bool IsMine(const TMineButton *cell)
+{
+    return cell && cell->Value == -1;
+}
+
+} // namespace
+
+TMineButton::TMineButton(QWidget *owner) : QLabel(owner)
+{
+    // The font keeps the system's default size; only its weight and family are chosen.
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    captionFont.setFamily(QStringLiteral("Tahoma"));
+    setFont(captionFont);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    // Set explicitly so the cell does not take over the window's button-face background.
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+    SetColor(clSilver);
+}
+
+void TMineButton::Place(int left, int top)
+{
+    setGeometry(left, top, CellSize, CellSize);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TMineButton::SetNeighbours(TMineButton *above, TMineButton *right, TMineButton *below,
+                                TMineButton *left)
+{
+    CellAbove = above;
+    CellRight = right;
+    CellBelow = below;
+    CellLeft = left;
+}
+
+void TMineButton::CountAdjacentMines()
+{
+    if (Value == -1)
+        return;
+
+    // Diagonals are reached only through the cells above and below.
+    const TMineButton *neighbours[] = {
+            CellAbove,
+            CellRight,
+            CellBelow,
+            CellLeft,
+            CellAbove ? CellAbove->CellLeft : nullptr,
+            CellAbove ? CellAbove->CellRight : nullptr,
+            CellBelow ? CellBelow->CellLeft : nullptr,
+            CellBelow ? CellBelow->CellRight : nullptr,
+    };
+    for (const TMineButton *neighbour : neighbours) {
+        if (IsMine(neighbour))
+            ++Value;
+    }
+}
+
+void TMineButton::OpenEmptyArea()
+{
+    if (Value != 0)
+        return;
+
+    SetColor(clWhite);
+    Opened = true;
+
+    for (TMineButton *neighbour : {CellAbove, CellRight, CellBelow, CellLeft}) {
+        if (neighbour && neighbour->Value == 0 && !neighbour->Opened)
+            neighbour->OpenEmptyArea();
+    }
+}
+
+void TMineButton::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int, int)
+{
+    switch (Button) {
+    case Qt::LeftButton:
+        if (Value > 0) {
+            SetCaption(QString::number(Value));
+            SetColor(clWhite);
+        } else if (Value == -1) {
+            SetCaption(QStringLiteral("X"));
+            SetColor(clRed);
+        } else {
+            OpenEmptyArea();
+        }
+        break;
+    case Qt::RightButton:
+        SetColor(Color() == clYellow ? clSilver : clYellow);
+        break;
+    default:
+        break;
+    }
+}
+
+QRgb TMineButton::Color() const
+{
+    return palette().color(QPalette::Window).rgb();
+}
+
+void TMineButton::SetColor(QRgb color)
+{
+    QPalette colored = palette();
+    colored.setColor(QPalette::Window, QColor(color));
+    setPalette(colored);
+}
+
+QString TMineButton::Caption() const
+{
+    return text();
+}
+
+void TMineButton::SetCaption(const QString &caption)
+{
+    setText(caption);
+}
+
+void TMineButton::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = PressPoint(event);
+    MouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TMineButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint at = PressPoint(event);
+    MouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+TForm1::TForm1(QWidget *parent) : TForm1(MineDraws(), parent) { }
+
+TForm1::TForm1(MineDraws draws, QWidget *parent) : QWidget(parent), draws(std::move(draws))
+{
+    Form1 = this;
+    Ui::Form1 description;
+    description.setupUi(this);
+    // The gaps between cells and the margins show the platform's button face.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    for (auto &row : Cells) {
+        for (TMineButton *&cell : row)
+            cell = nullptr;
+    }
+
+    // In Qt the owner that frees a cell and the parent that shows it are one and the same.
+    for (int i = 1; i <= BoardSize; ++i) {
+        for (int j = 1; j <= BoardSize; ++j) {
+            Cells[i][j] = new TMineButton(Form1);
+            Cells[i][j]->Place(BoardMargin + CellPitch * (j - 1),
+                               BoardMargin + CellPitch * (i - 1));
+        }
+    }
+
+    resize(ClientSize, ClientSize);
+
+    for (int i = 1; i <= BoardSize; ++i) {
+        for (int j = 1; j <= BoardSize; ++j) {
+            Cells[i][j]->SetNeighbours(Cells[i - 1][j], Cells[i][j + 1], Cells[i + 1][j],
+                                       Cells[i][j - 1]);
+        }
+    }
+
+    const MineDraws next = draws ? draws : SeededDraws(TickCount());
+    for (int draw = 0; draw < MineCount; ++draw) {
+        const int row = DrawBelow(next(), BoardSize) + 1;
+        const int column = DrawBelow(next(), BoardSize) + 1;
+        Cells[row][column]->Value = -1;
+    }
+
+    for (int i = 1; i <= BoardSize; ++i) {
+        for (int j = 1; j <= BoardSize; ++j)
+            Cells[i][j]->CountAdjacentMines();
+    }
+}
+
+TForm1::MineDraws TForm1::SeededDraws(quint32 seed)
+{
+    return [generator = std::mt19937(seed)]() mutable { return quint32(generator()); };
+}
+
+int TForm1::DrawBelow(quint32 word, int n)
+{
+    return int((quint64(word) * quint64(n)) >> 32);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include <functional>
+
+constexpr QRgb clSilver = qRgb(192, 192, 192);
+constexpr QRgb clWhite = qRgb(255, 255, 255);
+constexpr QRgb clRed = qRgb(255, 0, 0);
+constexpr QRgb clYellow = qRgb(255, 255, 0);
+
+class TMineButton : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TMineButton(QWidget *owner);
+
+    void Place(int left, int top);
+    void SetNeighbours(TMineButton *above, TMineButton *right, TMineButton *below,
+                       TMineButton *left);
+    void CountAdjacentMines();
+    void OpenEmptyArea();
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+    QRgb Color() const;
+    void SetColor(QRgb color);
+    QString Caption() const;
+    void SetCaption(const QString &caption);
+
+    // -1 marks a mine, otherwise the number of mines among the eight surrounding cells.
+    qint32 Value = 0;
+    TMineButton *CellLeft = nullptr;
+    TMineButton *CellAbove = nullptr;
+    TMineButton *CellRight = nullptr;
+    TMineButton *CellBelow = nullptr;
+    bool Opened = false;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    // Qt turns the second press of a double click into this event instead of a press.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Yields the generator's next 32-bit output; the board maps each one to a row or a column.
+    using MineDraws = std::function<quint32()>;
+
+    explicit TForm1(QWidget *parent = nullptr);
+    // Builds the board from the given draws instead of a generator seeded from the tick count.
+    explicit TForm1(MineDraws draws, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    void FormCreate(QObject *Sender);
+
+    static MineDraws SeededDraws(quint32 seed);
+    static int DrawBelow(quint32 word, int n);
+
+private:
+    MineDraws draws;
+};
+
+extern TMineButton *Cells[17][17];
+extern const int MineCount;
+extern TForm1 *Form1;

@@ -1,0 +1,296 @@
+#include "Unit1.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+using Position = std::pair<int, int>;
+using Positions = std::set<Position>;
+Q_DECLARE_METATYPE(Positions)
+
+namespace {
+
+// The smallest generator word that a draw below 15 maps to the given index.
+quint32 WordFor(int index)
+{
+    return quint32(((quint64(index) << 32) + 14) / 15);
+}
+
+// Draws that put the mines on the given 1-based cells, in order, and count how often the
+// board asked for one.
+TForm1::MineDraws DrawsFor(const std::vector<Position> &mines, int *calls)
+{
+    std::vector<quint32> words;
+    for (const Position &mine : mines) {
+        words.push_back(WordFor(mine.first - 1));
+        words.push_back(WordFor(mine.second - 1));
+    }
+    return [words, calls]() {
+        const quint32 word = words.at(size_t(*calls) % words.size());
+        ++*calls;
+        return word;
+    };
+}
+
+Positions MinesOf(const TForm1 &form)
+{
+    Positions mines;
+    for (const auto *cell : form.findChildren<TMineButton *>()) {
+        if (cell->Value == -1)
+            mines.insert({cell->y() / 31 + 1, cell->x() / 31 + 1});
+    }
+    return mines;
+}
+
+QVector<qint32> ValuesOf(const TForm1 &)
+{
+    QVector<qint32> values;
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j)
+            values << Cells[i][j]->Value;
+    }
+    return values;
+}
+
+} // namespace
+
+class TestBoardSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void generatorIsMt19937_data();
+    void generatorIsMt19937();
+    void drawBelow_data();
+    void drawBelow();
+    void minePlacement_data();
+    void minePlacement();
+    void seedDecidesTheBoard();
+    void countsMatchTheMinesAround();
+    void linksFollowTheGrid();
+    void geometry();
+    void windowEventsReachTheCellUnderThePointer();
+};
+
+void TestBoardSetup::generatorIsMt19937_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<quint32>("expected");
+
+    // Published outputs of the reference generator.
+    QTest::newRow("5489 first") << 5489u << 1 << 3499211612u;
+    QTest::newRow("5489 second") << 5489u << 2 << 581869302u;
+    QTest::newRow("5489 third") << 5489u << 3 << 3890346734u;
+    QTest::newRow("5489 fourth") << 5489u << 4 << 3586334585u;
+    QTest::newRow("5489 ten-thousandth") << 5489u << 10000 << 4123659995u;
+}
+
+void TestBoardSetup::generatorIsMt19937()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, index);
+    QFETCH(quint32, expected);
+
+    TForm1::MineDraws draws = TForm1::SeededDraws(seed);
+    quint32 word = 0;
+    for (int i = 0; i < index; ++i)
+        word = draws();
+    QCOMPARE(word, expected);
+}
+
+void TestBoardSetup::drawBelow_data()
+{
+    QTest::addColumn<quint32>("word");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("zero") << 0u << 15 << 0;
+    QTest::newRow("largest word") << 0xFFFFFFFFu << 15 << 14;
+    QTest::newRow("sixteen is not taken modulo") << 16u << 15 << 0;
+    QTest::newRow("last word of the first fifteenth") << 0x11111111u << 15 << 0;
+    QTest::newRow("first word of the second fifteenth") << 0x11111112u << 15 << 1;
+    QTest::newRow("half") << 0x80000000u << 15 << 7;
+    QTest::newRow("below one") << 0xFFFFFFFFu << 1 << 0;
+    QTest::newRow("below two") << 0x80000000u << 2 << 1;
+}
+
+void TestBoardSetup::drawBelow()
+{
+    QFETCH(quint32, word);
+    QFETCH(int, n);
+    QFETCH(int, expected);
+    QCOMPARE(TForm1::DrawBelow(word, n), expected);
+}
+
+void TestBoardSetup::minePlacement_data()
+{
+    QTest::addColumn<std::vector<Position>>("draws");
+    QTest::addColumn<Positions>("expected");
+
+    std::vector<Position> distinct;
+    Positions distinctSet;
+    for (int k = 1; k <= 15; ++k) {
+        distinct.push_back({k, 16 - k});
+        distinctSet.insert({k, 16 - k});
+    }
+    QTest::newRow("fifteen different cells") << distinct << distinctSet;
+
+    std::vector<Position> repeated(14, Position{5, 5});
+    repeated.push_back({9, 12});
+    QTest::newRow("repeats are not redrawn") << repeated << Positions{{5, 5}, {9, 12}};
+    QTest::newRow("one cell drawn fifteen times")
+            << std::vector<Position>(15, Position{15, 15}) << Positions{{15, 15}};
+    QTest::newRow("row is drawn before column")
+            << std::vector<Position>(15, Position{1, 15}) << Positions{{1, 15}};
+}
+
+void TestBoardSetup::minePlacement()
+{
+    QFETCH(std::vector<Position>, draws);
+    QFETCH(Positions, expected);
+
+    int calls = 0;
+    TForm1 form(DrawsFor(draws, &calls));
+    QCOMPARE(calls, 2 * MineCount);
+    QCOMPARE(MinesOf(form), expected);
+    for (const Position &mine : expected)
+        QCOMPARE(Cells[mine.first][mine.second]->Value, -1);
+}
+
+void TestBoardSetup::seedDecidesTheBoard()
+{
+    TForm1 first(TForm1::SeededDraws(5489));
+    const QVector<qint32> firstValues = ValuesOf(first);
+    // floor(3499211612 * 15 / 2^32) + 1 = 13 and floor(581869302 * 15 / 2^32) + 1 = 3
+    QCOMPARE(Cells[13][3]->Value, -1);
+
+    TForm1 second(TForm1::SeededDraws(5489));
+    QCOMPARE(ValuesOf(second), firstValues);
+
+    TForm1 other(TForm1::SeededDraws(5490));
+    QVERIFY(ValuesOf(other) != firstValues);
+}
+
+void TestBoardSetup::countsMatchTheMinesAround()
+{
+    for (quint32 seed = 1; seed <= 200; ++seed) {
+        TForm1 form(TForm1::SeededDraws(seed * 7919));
+        const Positions mines = MinesOf(form);
+        QVERIFY(!mines.empty() && mines.size() <= 15);
+        for (int i = 1; i <= 15; ++i) {
+            for (int j = 1; j <= 15; ++j) {
+                int expected = 0;
+                for (int di = -1; di <= 1; ++di) {
+                    for (int dj = -1; dj <= 1; ++dj) {
+                        if ((di || dj) && mines.count({i + di, j + dj}))
+                            ++expected;
+                    }
+                }
+                if (mines.count({i, j}))
+                    expected = -1;
+                QVERIFY2(Cells[i][j]->Value == expected,
+                         qPrintable(QStringLiteral("seed %1, cell %2,%3: %4, expected %5")
+                                            .arg(seed * 7919)
+                                            .arg(i)
+                                            .arg(j)
+                                            .arg(Cells[i][j]->Value)
+                                            .arg(expected)));
+            }
+        }
+    }
+}
+
+void TestBoardSetup::linksFollowTheGrid()
+{
+    TForm1 form(TForm1::SeededDraws(1));
+    QCOMPARE(Form1, &form);
+
+    for (int k = 0; k <= 16; ++k) {
+        QVERIFY(!Cells[0][k] && !Cells[16][k] && !Cells[k][0] && !Cells[k][16]);
+    }
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            const TMineButton *cell = Cells[i][j];
+            QVERIFY(cell);
+            QCOMPARE(cell->parent(), &form);
+            QCOMPARE(cell->CellAbove, i > 1 ? Cells[i - 1][j] : nullptr);
+            QCOMPARE(cell->CellRight, j < 15 ? Cells[i][j + 1] : nullptr);
+            QCOMPARE(cell->CellBelow, i < 15 ? Cells[i + 1][j] : nullptr);
+            QCOMPARE(cell->CellLeft, j > 1 ? Cells[i][j - 1] : nullptr);
+        }
+    }
+    QCOMPARE(form.findChildren<TMineButton *>().size(), 225);
+}
+
+void TestBoardSetup::geometry()
+{
+    TForm1 form(TForm1::SeededDraws(1));
+
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vantorex"));
+    QCOMPARE(form.size(), QSize(505, 505));
+    QCOMPARE(Cells[1][1]->geometry(), QRect(20, 20, 30, 30));
+    QCOMPARE(Cells[1][2]->pos(), QPoint(51, 20));
+    QCOMPARE(Cells[2][1]->pos(), QPoint(20, 51));
+    QCOMPARE(Cells[15][15]->geometry(), QRect(454, 454, 30, 30));
+    QCOMPARE(Cells[15][15]->geometry().right() + 1, 484);
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j)
+            QCOMPARE(Cells[i][j]->geometry(), QRect(20 + 31 * (j - 1), 20 + 31 * (i - 1), 30, 30));
+    }
+}
+
+void TestBoardSetup::windowEventsReachTheCellUnderThePointer()
+{
+    // A corner mine leaves (1,2) counting one and (8,8) empty inside a region of the board.
+    int calls = 0;
+    TForm1 form(DrawsFor(std::vector<Position>(15, Position{1, 1}), &calls));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWindow *window = form.windowHandle();
+    const auto centre = [](int i, int j) { return Cells[i][j]->geometry().center(); };
+
+    // The 1-pixel gaps between cells and the margins reach no cell.
+    for (const QPoint gap : {QPoint(50, 25), QPoint(25, 50), QPoint(50, 50), QPoint(10, 10),
+                             QPoint(490, 490)}) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, gap);
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, gap);
+    }
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j)
+            QCOMPARE(Cells[i][j]->Color(), clSilver);
+    }
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(1, 2));
+    QCOMPARE(Cells[1][2]->Caption(), QStringLiteral("1"));
+    QCOMPARE(Cells[1][2]->Color(), clWhite);
+
+    // Each press of a double click toggles once.
+    QTest::mouseDClick(window, Qt::RightButton, Qt::NoModifier, centre(5, 5));
+    QCOMPARE(Cells[5][5]->Color(), clSilver);
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre(5, 5));
+    QCOMPARE(Cells[5][5]->Color(), clYellow);
+
+    QTest::mouseClick(window, Qt::MiddleButton, Qt::NoModifier, centre(6, 6));
+    QCOMPARE(Cells[6][6]->Color(), clSilver);
+
+    // One press opens the whole empty region, marked cells in it included; only the cells
+    // around the mine are not empty.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(8, 8));
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            const bool nearMine = i <= 2 && j <= 2;
+            if (i == 1 && j == 2)
+                continue;
+            QCOMPARE(Cells[i][j]->Color(), nearMine ? clSilver : clWhite);
+            QCOMPARE(Cells[i][j]->Caption(), QString());
+        }
+    }
+}
+
+QTEST_MAIN(TestBoardSetup)
+#include "tst_boardsetup.moc"
