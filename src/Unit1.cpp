@@ -171,12 +171,6 @@ void TMineButton::mousePressEvent(QMouseEvent *event)
     MouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TMineButton::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const QPoint at = PressPoint(event);
-    MouseDown(event->button(), event->modifiers(), at.x(), at.y());
-}
-
 TForm1::TForm1(QWidget *parent) : TForm1(MineDraws(), parent) { }
 
 TForm1::TForm1(MineDraws draws, QWidget *parent) : QWidget(parent), draws(std::move(draws))

@@ -38,9 +38,9 @@ public:
     bool Opened = false;
 
 protected:
+    // Qt turns the second press of a double click into a double-click event, which QWidget
+    // hands on to this handler, so that press counts like any other.
     void mousePressEvent(QMouseEvent *event) override;
-    // Qt turns the second press of a double click into this event instead of a press.
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 class TForm1 : public QWidget

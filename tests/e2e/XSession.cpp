@@ -1,0 +1,268 @@
+#include "XSession.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+constexpr int ArriveMs = 40;
+constexpr int HoldMs = 60;
+constexpr int AfterReleaseMs = 40;
+constexpr int BetweenClicksMs = 60;
+
+// Windows of the game may be gone by the time a property is read; that is no reason to abort.
+int IgnoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+} // namespace
+
+XSession::XSession()
+{
+    XSetErrorHandler(IgnoreErrors);
+}
+
+XSession::~XSession()
+{
+    if (display)
+        XCloseDisplay(display);
+    for (QProcess *process : {&windowManager, &server}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+}
+
+QString XSession::Start(QSize screen)
+{
+    // -displayfd lets the server pick a free display and tell us which.
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"),
+                  QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                  QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!server.waitForStarted(5000))
+        return QStringLiteral("Xvfb did not start: ") + server.errorString();
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 10000) {
+        server.waitForReadyRead(200);
+        number += server.readAllStandardOutput();
+        if (server.state() == QProcess::NotRunning)
+            return QStringLiteral("Xvfb ended: ") + QString::fromLocal8Bit(server.readAllStandardError());
+    }
+    if (!number.contains('\n'))
+        return QStringLiteral("Xvfb did not report its display");
+    displayName = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+    display = XOpenDisplay(displayName.toLatin1().constData());
+    if (!display)
+        return QStringLiteral("cannot open display ") + displayName;
+    int eventBase, errorBase, major, minor;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        return QStringLiteral("the X server has no XTest");
+
+    windowManager.setProcessEnvironment(Environment());
+    windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManager.setStandardOutputFile(QProcess::nullDevice());
+    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!windowManager.waitForStarted(5000))
+        return QStringLiteral("openbox did not start: ") + windowManager.errorString();
+    clock.restart();
+    while (Cardinals(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
+        if (clock.elapsed() > 10000 || windowManager.state() == QProcess::NotRunning)
+            return QStringLiteral("openbox did not take over the screen");
+        Pause(50);
+    }
+    return QString();
+}
+
+QSize XSession::ScreenSize() const
+{
+    return QSize(DisplayWidth(display, DefaultScreen(display)),
+                 DisplayHeight(display, DefaultScreen(display)));
+}
+
+QProcessEnvironment XSession::Environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR",
+                             "QT_SCREEN_SCALE_FACTORS", "QT_STYLE_OVERRIDE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+void XSession::Pause(int milliseconds) const
+{
+    QThread::msleep(ulong(milliseconds));
+}
+
+void XSession::MoveTo(QPoint at)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), at.x(), at.y(), CurrentTime);
+    XFlush(display);
+    Pause(ArriveMs);
+}
+
+void XSession::Press(int button)
+{
+    XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+    XFlush(display);
+    Pause(HoldMs);
+}
+
+void XSession::Release(int button)
+{
+    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+    XFlush(display);
+    Pause(AfterReleaseMs);
+}
+
+void XSession::Click(QPoint at, int button)
+{
+    MoveTo(at);
+    Press(button);
+    Release(button);
+}
+
+void XSession::DoubleClick(QPoint at, int button)
+{
+    MoveTo(at);
+    Press(button);
+    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+    XFlush(display);
+    Pause(BetweenClicksMs);
+    Press(button);
+    Release(button);
+}
+
+QImage XSession::Grab(const QRect &rootArea) const
+{
+    XImage *image = XGetImage(display, DefaultRootWindow(display), rootArea.x(), rootArea.y(),
+                              unsigned(rootArea.width()), unsigned(rootArea.height()), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return QImage();
+    QImage grabbed(rootArea.size(), QImage::Format_RGB32);
+    for (int y = 0; y < rootArea.height(); ++y) {
+        for (int x = 0; x < rootArea.width(); ++x)
+            grabbed.setPixel(x, y, QRgb(XGetPixel(image, x, y) & 0xFFFFFF));
+    }
+    XDestroyImage(image);
+    return grabbed;
+}
+
+QVector<XSession::Window> XSession::ClientList() const
+{
+    QVector<Window> windows;
+    for (unsigned long window : Cardinals(DefaultRootWindow(display), "_NET_CLIENT_LIST"))
+        windows << window;
+    return windows;
+}
+
+QVector<unsigned long> XSession::Cardinals(Window window, const char *property) const
+{
+    QVector<unsigned long> values;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1L << 24,
+                           False, AnyPropertyType, &type, &format, &count, &remaining, &data)
+                == Success
+        && data) {
+        // Xlib hands 32-bit items over as longs.
+        if (format == 32) {
+            const auto *items = reinterpret_cast<const unsigned long *>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                values << items[i];
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+QString XSession::Utf8Property(Window window, const char *property) const
+{
+    QString value;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1L << 16,
+                           False, AnyPropertyType, &type, &format, &count, &remaining, &data)
+                == Success
+        && data) {
+        if (format == 8)
+            value = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+        XFree(data);
+    }
+    return value;
+}
+
+QString XSession::WmClass(Window window) const
+{
+    return Utf8Property(window, "WM_CLASS").replace(QLatin1Char('\0'), QLatin1Char(' ')).trimmed();
+}
+
+QPoint XSession::ClientOrigin(Window window) const
+{
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QPoint(x, y);
+}
+
+QRect XSession::Geometry(Window window) const
+{
+    ::Window root;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+    return QRect(x, y, int(width), int(height));
+}
+
+XSession::Window XSession::Frame(Window window) const
+{
+    const ::Window root = DefaultRootWindow(display);
+    ::Window current = window;
+    for (;;) {
+        ::Window rootReturn, parent;
+        ::Window *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, current, &rootReturn, &parent, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return current;
+        current = parent;
+    }
+}
+
+void XSession::RequestClose(Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // from a pager, that is, at the user's request
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}

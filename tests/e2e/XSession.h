@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+typedef struct _XDisplay Display;
+
+// A private X server with a window manager, driven like a person at a mouse.
+class XSession
+{
+public:
+    using Window = unsigned long;
+
+    XSession();
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    // Starts Xvfb with one screen of the given size, then openbox; returns an error or "".
+    QString Start(QSize screen);
+    QString DisplayName() const { return displayName; }
+    QSize ScreenSize() const;
+    QProcessEnvironment Environment() const;
+
+    // Pointer input through XTest, paced so that Qt sees what a person's hand would produce.
+    void MoveTo(QPoint at);
+    void Press(int button);
+    void Release(int button);
+    void Click(QPoint at, int button);
+    void DoubleClick(QPoint at, int button);
+
+    QImage Grab(const QRect &rootArea) const;
+
+    QVector<Window> ClientList() const;
+    QVector<unsigned long> Cardinals(Window window, const char *property) const;
+    QString Utf8Property(Window window, const char *property) const;
+    QString WmClass(Window window) const;
+    QPoint ClientOrigin(Window window) const;
+    QRect Geometry(Window window) const;
+    Window Frame(Window window) const;
+    void RequestClose(Window window);
+
+private:
+    void Pause(int milliseconds) const;
+
+    QProcess server;
+    QProcess windowManager;
+    QString displayName;
+    Display *display = nullptr;
+};

@@ -1,0 +1,430 @@
+#include "XSession.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr QRgb Silver = qRgb(192, 192, 192);
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Yellow = qRgb(255, 255, 0);
+constexpr int LeftButton = 1;
+constexpr int MiddleButton = 2;
+constexpr int RightButton = 3;
+// An odd size, so that centring has a remainder to truncate.
+const QSize ScreenSize(1031, 777);
+
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QRect CellRect(int row, int column)
+{
+    return QRect(20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30);
+}
+
+// What a cell shows: its colour, read away from the caption, and whether it has a caption.
+struct Look
+{
+    QRgb colour = 0;
+    bool caption = false;
+    QImage pixels;
+
+    bool operator==(const Look &other) const
+    {
+        return colour == other.colour && caption == other.caption;
+    }
+};
+
+Look LookOf(const QImage &board, int row, int column)
+{
+    const QRect rect = CellRect(row, column);
+    Look look;
+    look.pixels = board.copy(rect);
+    look.colour = board.pixel(rect.topLeft() + QPoint(2, 2));
+    for (int y = 1; y < 29 && !look.caption; ++y) {
+        for (int x = 1; x < 29 && !look.caption; ++x)
+            look.caption = (look.pixels.pixel(x, y)) != look.colour;
+    }
+    return look;
+}
+
+QString Describe(const Look &look)
+{
+    return QStringLiteral("#%1%2")
+            .arg(look.colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+            .arg(look.caption ? QStringLiteral(" with caption") : QString());
+}
+
+// One run of the real program on the session's screen.
+class Game
+{
+public:
+    Game(XSession &session, const QStringList &arguments = {}) : session(session)
+    {
+        process.setProcessEnvironment(session.Environment());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QStringLiteral(VANTOREX_EXECUTABLE), arguments);
+    }
+
+    ~Game()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+
+    // Waits for the window to be mapped, framed and painted; returns an error or "".
+    QString WaitForBoard()
+    {
+        if (!process.waitForStarted(5000))
+            return QStringLiteral("vantorex did not start: ") + process.errorString();
+        const auto pid = (unsigned long)process.processId();
+        const bool found = WaitUntil([&] {
+            for (XSession::Window candidate : session.ClientList()) {
+                if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == pid
+                    && session.Cardinals(candidate, "_NET_FRAME_EXTENTS").size() == 4) {
+                    window = candidate;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (!found)
+            return QStringLiteral("no managed window of the game's process appeared");
+        if (!WaitUntil([&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
+            return QStringLiteral("the covered board was never painted");
+        return QString();
+    }
+
+    QPoint Origin() const { return session.ClientOrigin(window); }
+    QImage Board() const { return session.Grab(QRect(Origin(), QSize(505, 505))); }
+    Look Cell(int row, int column) const { return LookOf(Board(), row, column); }
+    QPoint CellCentre(int row, int column) const
+    {
+        return Origin() + CellRect(row, column).center();
+    }
+
+    void Press(int row, int column, int button)
+    {
+        session.Click(CellCentre(row, column), button);
+    }
+
+    // Waits until the cell looks as expected; presses are handled in order, so this also
+    // proves that every earlier press has been handled.
+    bool WaitFor(int row, int column, QRgb colour)
+    {
+        return WaitUntil([&] { return Cell(row, column).colour == colour; });
+    }
+
+    bool WaitUntilChanged(int row, int column)
+    {
+        return WaitUntil([&] { return Cell(row, column).colour != Silver; });
+    }
+
+    int Close()
+    {
+        session.RequestClose(window);
+        if (!process.waitForFinished(10000))
+            return -1;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    XSession &session;
+    QProcess process;
+    XSession::Window window = 0;
+};
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowIsTitledSizedAndCentred();
+    void coveredBoardOnTheBackground();
+    void leftPressesUncoverByTheRules();
+    void rightMiddleDoubleAndGapPresses();
+    void argumentsChangeNothing();
+    void closingEndsWithStatusZero();
+
+private:
+    std::unique_ptr<XSession> session;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    session = std::make_unique<XSession>();
+    const QString error = session->Start(ScreenSize);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(session->ScreenSize(), ScreenSize);
+}
+
+void TestEndToEnd::windowIsTitledSizedAndCentred()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QCOMPARE(session->Utf8Property(game.window, "_NET_WM_NAME"), QStringLiteral("Vantorex"));
+    QCOMPARE(session->Utf8Property(game.window, "WM_NAME"), QStringLiteral("Vantorex"));
+    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+
+    // The frame's outer corner sits where centring a 505 x 505 window puts it.
+    const QPoint corner((ScreenSize.width() - 505) / 2, (ScreenSize.height() - 505) / 2);
+    QCOMPARE(session->Geometry(session->Frame(game.window)).topLeft(), corner);
+    const QVector<unsigned long> extents = session->Cardinals(game.window, "_NET_FRAME_EXTENTS");
+    QCOMPARE(game.Origin(), corner + QPoint(int(extents[0]), int(extents[2])));
+    QVERIFY(extents[2] > 0);
+
+    // _NET_WM_ICON holds width, height and the pixels of each image in turn.
+    const QVector<unsigned long> icon = session->Cardinals(game.window, "_NET_WM_ICON");
+    std::set<unsigned long> sizes;
+    for (int at = 0; at + 2 <= icon.size();) {
+        QCOMPARE(icon[at], icon[at + 1]);
+        sizes.insert(icon[at]);
+        at += 2 + int(icon[at] * icon[at + 1]);
+    }
+    QCOMPARE(sizes, (std::set<unsigned long>{16, 32, 48, 64, 128, 256}));
+
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::coveredBoardOnTheBackground()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    const QImage board = game.Board();
+    const QRgb background = board.pixel(0, 0);
+    QVERIFY(background != Silver);
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            const Look look = LookOf(board, i, j);
+            QVERIFY2(look.colour == Silver && !look.caption,
+                     qPrintable(QStringLiteral("cell %1,%2 shows %3").arg(i).arg(j).arg(Describe(look))));
+        }
+    }
+    // Every pixel outside the cells shows the window's background.
+    for (int y = 0; y < 505; ++y) {
+        for (int x = 0; x < 505; ++x) {
+            const bool inCell = x >= 20 && y >= 20 && x < 484 && y < 484 && (x - 20) % 31 < 30
+                    && (y - 20) % 31 < 30;
+            const QRgb expected = inCell ? Silver : background;
+            if ((board.pixel(x, y)) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is #%3").arg(x).arg(y).arg(
+                        board.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+        }
+    }
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::leftPressesUncoverByTheRules()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    using Cell = std::pair<int, int>;
+    std::map<Cell, std::set<Cell>> regions;
+    QImage board = game.Board();
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            if (LookOf(board, i, j).colour != Silver)
+                continue;
+            game.Press(i, j, LeftButton);
+            QVERIFY2(game.WaitUntilChanged(i, j),
+                     qPrintable(QStringLiteral("cell %1,%2 did not react").arg(i).arg(j)));
+            const QImage after = game.Board();
+            std::set<Cell> opened;
+            for (int r = 1; r <= 15; ++r) {
+                for (int c = 1; c <= 15; ++c) {
+                    if (LookOf(board, r, c).colour == Silver && LookOf(after, r, c).colour != Silver)
+                        opened.insert({r, c});
+                }
+            }
+            const Look look = LookOf(after, i, j);
+            if (look.colour == White && !look.caption)
+                regions[{i, j}] = opened;
+            else
+                QCOMPARE(opened, (std::set<Cell>{{i, j}}));
+            board = after;
+        }
+    }
+
+    // Every cell is now uncovered: read the mines back and judge every other cell by them.
+    std::set<Cell> mines;
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            const Look look = LookOf(board, i, j);
+            QVERIFY2(look.colour == White || (look.colour == Red && look.caption),
+                     qPrintable(QStringLiteral("cell %1,%2 shows %3").arg(i).arg(j).arg(Describe(look))));
+            if (look.colour == Red)
+                mines.insert({i, j});
+        }
+    }
+    QVERIFY(!mines.empty() && mines.size() <= 15);
+
+    std::map<int, QImage> glyphs;
+    std::set<Cell> empty;
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            if (mines.count({i, j}))
+                continue;
+            int around = 0;
+            for (int di = -1; di <= 1; ++di) {
+                for (int dj = -1; dj <= 1; ++dj)
+                    around += (di || dj) && mines.count({i + di, j + dj});
+            }
+            const Look look = LookOf(board, i, j);
+            QCOMPARE(look.caption, around > 0);
+            if (around == 0) {
+                empty.insert({i, j});
+                continue;
+            }
+            // Cells with the same count show the same digit, and different counts differ.
+            auto known = glyphs.find(around);
+            if (known == glyphs.end()) {
+                for (const auto &other : glyphs)
+                    QVERIFY(other.second != look.pixels);
+                glyphs[around] = look.pixels;
+            } else {
+                QVERIFY(known->second == look.pixels);
+            }
+        }
+    }
+
+    // Each press on an empty cell opened exactly its side-by-side region of empty cells.
+    for (const auto &region : regions) {
+        std::set<Cell> expected{region.first};
+        std::vector<Cell> todo{region.first};
+        while (!todo.empty()) {
+            const Cell cell = todo.back();
+            todo.pop_back();
+            for (const Cell &next : {Cell{cell.first - 1, cell.second}, Cell{cell.first, cell.second + 1},
+                                    Cell{cell.first + 1, cell.second}, Cell{cell.first, cell.second - 1}}) {
+                if (empty.count(next) && expected.insert(next).second)
+                    todo.push_back(next);
+            }
+        }
+        QCOMPARE(region.second, expected);
+    }
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::rightMiddleDoubleAndGapPresses()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    game.Press(3, 3, RightButton);
+    QVERIFY(game.WaitFor(3, 3, Yellow));
+    game.Press(3, 3, RightButton);
+    QVERIFY(game.WaitFor(3, 3, Silver));
+
+    // Each press of a double click toggles once, so the cell ends as it began.
+    session->DoubleClick(game.CellCentre(5, 5), RightButton);
+    session->DoubleClick(game.CellCentre(5, 6), LeftButton);
+    game.Press(5, 7, MiddleButton);
+    const QPoint origin = game.Origin();
+    for (const QPoint gap : {QPoint(50, 115), QPoint(65, 143), QPoint(143, 143), QPoint(10, 10),
+                             QPoint(495, 300)}) {
+        session->Click(origin + gap, LeftButton);
+        session->Click(origin + gap, RightButton);
+    }
+    // The marker proves that every press before it has been handled.
+    game.Press(15, 15, RightButton);
+    QVERIFY(game.WaitFor(15, 15, Yellow));
+    const QImage board = game.Board();
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            if ((i == 15 && j == 15) || (i == 5 && j == 6))
+                continue;
+            const Look look = LookOf(board, i, j);
+            QVERIFY2(look.colour == Silver && !look.caption,
+                     qPrintable(QStringLiteral("cell %1,%2 shows %3").arg(i).arg(j).arg(Describe(look))));
+        }
+    }
+    // A double left click uncovers the cell and leaves it uncovered.
+    QVERIFY(LookOf(board, 5, 6).colour == White || LookOf(board, 5, 6).colour == Red);
+
+    // Marks toggle on an uncovered cell without touching its caption.
+    const Look uncovered = LookOf(board, 5, 6);
+    game.Press(5, 6, RightButton);
+    QVERIFY(game.WaitFor(5, 6, Yellow));
+    QCOMPARE(game.Cell(5, 6).caption, uncovered.caption);
+    game.Press(5, 6, RightButton);
+    QVERIFY(game.WaitFor(5, 6, Silver));
+    QCOMPARE(game.Cell(5, 6).caption, uncovered.caption);
+
+    // A right press while the left button is held goes to the cell that took the left press.
+    session->MoveTo(game.CellCentre(8, 8));
+    session->Press(LeftButton);
+    session->MoveTo(game.CellCentre(8, 10));
+    session->Press(RightButton);
+    session->Release(RightButton);
+    session->Release(LeftButton);
+    game.Press(15, 15, RightButton);
+    QVERIFY(game.WaitFor(15, 15, Silver));
+    QCOMPARE(game.Cell(8, 8).colour, Yellow);
+    QCOMPARE(game.Cell(8, 10), (Look{Silver, false, {}}));
+
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::argumentsChangeNothing()
+{
+    Game plain(*session);
+    QString error = plain.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QPoint origin = plain.Origin();
+    const QImage board = plain.Board();
+    QCOMPARE(plain.Close(), 0);
+
+    Game game(*session,
+              {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+               QStringLiteral("windows"), QStringLiteral("-geometry"),
+               QStringLiteral("100x100+0+0"), QStringLiteral("-reverse"),
+               QStringLiteral("-title"), QStringLiteral("Other")});
+    error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(session->Utf8Property(game.window, "_NET_WM_NAME"), QStringLiteral("Vantorex"));
+    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+    QCOMPARE(game.Origin(), origin);
+    QCOMPARE(game.Board(), board);
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::closingEndsWithStatusZero()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    game.Press(1, 1, LeftButton);
+    game.Press(2, 2, RightButton);
+    QVERIFY(game.WaitFor(2, 2, Yellow));
+    QCOMPARE(game.Close(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
