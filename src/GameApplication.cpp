@@ -24,8 +24,8 @@ QString TGameApplication::ErrorText(const QString &message)
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     return text
-            + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
-                             "Press Cancel to kill the program.");
+           + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
+                            "Press Cancel to kill the program.");
 }
 
 void TGameApplication::ReportError(const QString &message)

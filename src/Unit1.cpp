@@ -230,7 +230,9 @@ void TForm1::FormCreate(QObject *)
 
 TForm1::MineDraws TForm1::SeededDraws(quint32 seed)
 {
-    return [generator = std::mt19937(seed)]() mutable { return quint32(generator()); };
+    return [generator = std::mt19937(seed)]() mutable {
+        return quint32(generator());
+    };
 }
 
 int TForm1::DrawBelow(quint32 word, int n)

@@ -52,9 +52,12 @@ void TestApplication::errorText_data()
 
     const QString tail = QStringLiteral(
             "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
-    QTest::newRow("stop added") << "Access violation" << "Access violation." + tail;
-    QTest::newRow("stop kept") << "Out of memory." << "Out of memory." + tail;
-    QTest::newRow("empty") << "" << "." + tail;
+    QTest::newRow("stop added") << "Access violation"
+                                << "Access violation." + tail;
+    QTest::newRow("stop kept") << "Out of memory."
+                               << "Out of memory." + tail;
+    QTest::newRow("empty") << ""
+                           << "." + tail;
 }
 
 void TestApplication::errorText()
@@ -103,11 +106,14 @@ void TestApplication::cancelEndsWithFailure()
 void TestApplication::placedAtTheDesktopCentre()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    QCOMPARE(desktop, QRect(0, 0, 800, 800));
-
     TForm1 form(TForm1::SeededDraws(1));
     PlaceAtDesktopCentre(&form);
-    QCOMPARE(form.pos(), QPoint(147, 147));
+
+    // Centred, with an odd pixel left over on the right or bottom.
+    const QPoint leftOver = QPoint(desktop.width(), desktop.height()) - QPoint(505, 505)
+                            - 2 * (form.pos() - desktop.topLeft());
+    QVERIFY(leftOver.x() == 0 || leftOver.x() == 1);
+    QVERIFY(leftOver.y() == 0 || leftOver.y() == 1);
     QCOMPARE(form.size(), QSize(505, 505));
 }
 

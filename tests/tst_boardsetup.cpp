@@ -252,11 +252,13 @@ void TestBoardSetup::windowEventsReachTheCellUnderThePointer()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWindow *window = form.windowHandle();
-    const auto centre = [](int i, int j) { return Cells[i][j]->geometry().center(); };
+    const auto centre = [](int i, int j) {
+        return Cells[i][j]->geometry().center();
+    };
 
     // The 1-pixel gaps between cells and the margins reach no cell.
-    for (const QPoint gap : {QPoint(50, 25), QPoint(25, 50), QPoint(50, 50), QPoint(10, 10),
-                             QPoint(490, 490)}) {
+    for (const QPoint gap :
+         {QPoint(50, 25), QPoint(25, 50), QPoint(50, 50), QPoint(10, 10), QPoint(490, 490)}) {
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, gap);
         QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, gap);
     }

@@ -73,9 +73,9 @@ public:
         for (const auto &row : cells) {
             QStringList line;
             for (const TMineButton *cell : row)
-                line << ColourLetter(cell->Color()) + (cell->Caption().isEmpty()
-                                                               ? QStringLiteral(".")
-                                                               : cell->Caption());
+                line << ColourLetter(cell->Color())
+                                + (cell->Caption().isEmpty() ? QStringLiteral(".")
+                                                             : cell->Caption());
             lines << line.join(QLatin1Char(' '));
         }
         return lines;
@@ -159,10 +159,8 @@ void TestMineButton::countsAdjacentMines_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("corner sees its three cells") << QStringList{"0**", "0**", "***"} << 0 << 0
-                                                 << 2;
-    QTest::newRow("corner with all three mined") << QStringList{"0*0", "**0", "000"} << 0 << 0
-                                                 << 3;
+    QTest::newRow("corner sees its three cells") << QStringList{"0**", "0**", "***"} << 0 << 0 << 2;
+    QTest::newRow("corner with all three mined") << QStringList{"0*0", "**0", "000"} << 0 << 0 << 3;
     QTest::newRow("opposite corner") << QStringList{"***", "***", "**0"} << 2 << 2 << 3;
     QTest::newRow("edge sees five cells") << QStringList{"*0*", "***", "***"} << 0 << 1 << 5;
     QTest::newRow("left edge") << QStringList{"**0", "0**", "**0"} << 1 << 0 << 5;
@@ -213,8 +211,8 @@ void TestMineButton::presses_data()
     QTest::newRow("uncovered mine marked") << QStringList{"*"} << "l00 r00" << QStringList{"YX"};
     QTest::newRow("uncovered mine unmarked")
             << QStringList{"*"} << "l00 r00 r00" << QStringList{"SX"};
-    QTest::newRow("re-covered mine uncovered") << QStringList{"*"} << "l00 r00 r00 l00"
-                                               << QStringList{"RX"};
+    QTest::newRow("re-covered mine uncovered")
+            << QStringList{"*"} << "l00 r00 r00 l00" << QStringList{"RX"};
     QTest::newRow("uncovered empty marked") << QStringList{"0"} << "l00 r00" << QStringList{"Y."};
 
     // Middle and extra buttons do nothing, whatever the cell shows.
@@ -225,8 +223,7 @@ void TestMineButton::presses_data()
     QTest::newRow("extra button") << QStringList{"0*"} << "x00 x01" << QStringList{"S. S."};
 
     QTest::newRow("play goes on after a mine")
-            << QStringList{"*1", "10"} << "l00 l01 r10 l11"
-            << QStringList{"RX W1", "Y. W."};
+            << QStringList{"*1", "10"} << "l00 l01 r10 l11" << QStringList{"RX W1", "Y. W."};
 
     // The spread: orthogonal only, through empty cells only, borders left as they were.
     QTest::newRow("region from a corner")
@@ -238,7 +235,8 @@ void TestMineButton::presses_data()
     QTest::newRow("corner contact does not join regions")
             << QStringList{"01", "10"} << "l00" << QStringList{"W. S.", "S. S."};
     QTest::newRow("diagonal line of empty cells")
-            << QStringList{"011", "101", "110"} << "l11" << QStringList{"S. S. S.", "S. W. S.", "S. S. S."};
+            << QStringList{"011", "101", "110"} << "l11"
+            << QStringList{"S. S. S.", "S. W. S.", "S. S. S."};
     QTest::newRow("winding corridor")
             << QStringList{"0111", "0001", "1101", "0001"} << "l00"
             << QStringList{"W. S. S. S.", "W. W. W. S.", "S. S. W. S.", "W. W. W. S."};

@@ -61,7 +61,8 @@ QString XSession::Start(QSize screen)
         server.waitForReadyRead(200);
         number += server.readAllStandardOutput();
         if (server.state() == QProcess::NotRunning)
-            return QStringLiteral("Xvfb ended: ") + QString::fromLocal8Bit(server.readAllStandardError());
+            return QStringLiteral("Xvfb ended: ")
+                   + QString::fromLocal8Bit(server.readAllStandardError());
     }
     if (!number.contains('\n'))
         return QStringLiteral("Xvfb did not report its display");
@@ -151,9 +152,9 @@ void XSession::DoubleClick(QPoint at, int button)
 
 QImage XSession::Grab(const QRect &rootArea) const
 {
-    XImage *image = XGetImage(display, DefaultRootWindow(display), rootArea.x(), rootArea.y(),
-                              unsigned(rootArea.width()), unsigned(rootArea.height()), AllPlanes,
-                              ZPixmap);
+    XImage *image =
+            XGetImage(display, DefaultRootWindow(display), rootArea.x(), rootArea.y(),
+                      unsigned(rootArea.width()), unsigned(rootArea.height()), AllPlanes, ZPixmap);
     if (!image)
         return QImage();
     QImage grabbed(rootArea.size(), QImage::Format_RGB32);

@@ -108,7 +108,8 @@ public:
         });
         if (!found)
             return QStringLiteral("no managed window of the game's process appeared");
-        if (!WaitUntil([&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
+        if (!WaitUntil(
+                    [&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
             return QStringLiteral("the covered board was never painted");
         return QString();
     }
@@ -121,10 +122,7 @@ public:
         return Origin() + CellRect(row, column).center();
     }
 
-    void Press(int row, int column, int button)
-    {
-        session.Click(CellCentre(row, column), button);
-    }
+    void Press(int row, int column, int button) { session.Click(CellCentre(row, column), button); }
 
     // Waits until the cell looks as expected; presses are handled in order, so this also
     // proves that every earlier press has been handled.
@@ -163,6 +161,7 @@ private slots:
     void coveredBoardOnTheBackground();
     void leftPressesUncoverByTheRules();
     void rightMiddleDoubleAndGapPresses();
+    void secondButtonGoesToTheHeldCell();
     void argumentsChangeNothing();
     void closingEndsWithStatusZero();
 
@@ -221,18 +220,24 @@ void TestEndToEnd::coveredBoardOnTheBackground()
         for (int j = 1; j <= 15; ++j) {
             const Look look = LookOf(board, i, j);
             QVERIFY2(look.colour == Silver && !look.caption,
-                     qPrintable(QStringLiteral("cell %1,%2 shows %3").arg(i).arg(j).arg(Describe(look))));
+                     qPrintable(QStringLiteral("cell %1,%2 shows %3")
+                                        .arg(i)
+                                        .arg(j)
+                                        .arg(Describe(look))));
         }
     }
     // Every pixel outside the cells shows the window's background.
     for (int y = 0; y < 505; ++y) {
         for (int x = 0; x < 505; ++x) {
             const bool inCell = x >= 20 && y >= 20 && x < 484 && y < 484 && (x - 20) % 31 < 30
-                    && (y - 20) % 31 < 30;
+                                && (y - 20) % 31 < 30;
             const QRgb expected = inCell ? Silver : background;
             if ((board.pixel(x, y)) != expected)
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is #%3").arg(x).arg(y).arg(
-                        board.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+                QFAIL(qPrintable(
+                        QStringLiteral("pixel %1,%2 is #%3")
+                                .arg(x)
+                                .arg(y)
+                                .arg(board.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
         }
     }
     QCOMPARE(game.Close(), 0);
@@ -251,14 +256,19 @@ void TestEndToEnd::leftPressesUncoverByTheRules()
         for (int j = 1; j <= 15; ++j) {
             if (LookOf(board, i, j).colour != Silver)
                 continue;
-            game.Press(i, j, LeftButton);
+            // A double click uncovers twice, which shows the same as once.
+            if ((i + j) % 3 == 0)
+                session->DoubleClick(game.CellCentre(i, j), LeftButton);
+            else
+                game.Press(i, j, LeftButton);
             QVERIFY2(game.WaitUntilChanged(i, j),
                      qPrintable(QStringLiteral("cell %1,%2 did not react").arg(i).arg(j)));
             const QImage after = game.Board();
             std::set<Cell> opened;
             for (int r = 1; r <= 15; ++r) {
                 for (int c = 1; c <= 15; ++c) {
-                    if (LookOf(board, r, c).colour == Silver && LookOf(after, r, c).colour != Silver)
+                    if (LookOf(board, r, c).colour == Silver
+                        && LookOf(after, r, c).colour != Silver)
                         opened.insert({r, c});
                 }
             }
@@ -277,7 +287,10 @@ void TestEndToEnd::leftPressesUncoverByTheRules()
         for (int j = 1; j <= 15; ++j) {
             const Look look = LookOf(board, i, j);
             QVERIFY2(look.colour == White || (look.colour == Red && look.caption),
-                     qPrintable(QStringLiteral("cell %1,%2 shows %3").arg(i).arg(j).arg(Describe(look))));
+                     qPrintable(QStringLiteral("cell %1,%2 shows %3")
+                                        .arg(i)
+                                        .arg(j)
+                                        .arg(Describe(look))));
             if (look.colour == Red)
                 mines.insert({i, j});
         }
@@ -320,8 +333,9 @@ void TestEndToEnd::leftPressesUncoverByTheRules()
         while (!todo.empty()) {
             const Cell cell = todo.back();
             todo.pop_back();
-            for (const Cell &next : {Cell{cell.first - 1, cell.second}, Cell{cell.first, cell.second + 1},
-                                    Cell{cell.first + 1, cell.second}, Cell{cell.first, cell.second - 1}}) {
+            for (const Cell &next :
+                 {Cell{cell.first - 1, cell.second}, Cell{cell.first, cell.second + 1},
+                  Cell{cell.first + 1, cell.second}, Cell{cell.first, cell.second - 1}}) {
                 if (empty.count(next) && expected.insert(next).second)
                     todo.push_back(next);
             }
@@ -344,11 +358,10 @@ void TestEndToEnd::rightMiddleDoubleAndGapPresses()
 
     // Each press of a double click toggles once, so the cell ends as it began.
     session->DoubleClick(game.CellCentre(5, 5), RightButton);
-    session->DoubleClick(game.CellCentre(5, 6), LeftButton);
     game.Press(5, 7, MiddleButton);
     const QPoint origin = game.Origin();
-    for (const QPoint gap : {QPoint(50, 115), QPoint(65, 143), QPoint(143, 143), QPoint(10, 10),
-                             QPoint(495, 300)}) {
+    for (const QPoint gap :
+         {QPoint(50, 115), QPoint(65, 143), QPoint(143, 143), QPoint(10, 10), QPoint(495, 300)}) {
         session->Click(origin + gap, LeftButton);
         session->Click(origin + gap, RightButton);
     }
@@ -358,37 +371,60 @@ void TestEndToEnd::rightMiddleDoubleAndGapPresses()
     const QImage board = game.Board();
     for (int i = 1; i <= 15; ++i) {
         for (int j = 1; j <= 15; ++j) {
-            if ((i == 15 && j == 15) || (i == 5 && j == 6))
+            if (i == 15 && j == 15)
                 continue;
             const Look look = LookOf(board, i, j);
             QVERIFY2(look.colour == Silver && !look.caption,
-                     qPrintable(QStringLiteral("cell %1,%2 shows %3").arg(i).arg(j).arg(Describe(look))));
+                     qPrintable(QStringLiteral("cell %1,%2 shows %3")
+                                        .arg(i)
+                                        .arg(j)
+                                        .arg(Describe(look))));
         }
     }
-    // A double left click uncovers the cell and leaves it uncovered.
-    QVERIFY(LookOf(board, 5, 6).colour == White || LookOf(board, 5, 6).colour == Red);
 
     // Marks toggle on an uncovered cell without touching its caption.
-    const Look uncovered = LookOf(board, 5, 6);
-    game.Press(5, 6, RightButton);
-    QVERIFY(game.WaitFor(5, 6, Yellow));
-    QCOMPARE(game.Cell(5, 6).caption, uncovered.caption);
-    game.Press(5, 6, RightButton);
-    QVERIFY(game.WaitFor(5, 6, Silver));
-    QCOMPARE(game.Cell(5, 6).caption, uncovered.caption);
+    game.Press(10, 10, LeftButton);
+    QVERIFY(game.WaitUntilChanged(10, 10));
+    const Look uncovered = game.Cell(10, 10);
+    game.Press(10, 10, RightButton);
+    QVERIFY(game.WaitFor(10, 10, Yellow));
+    QCOMPARE(game.Cell(10, 10).caption, uncovered.caption);
+    game.Press(10, 10, RightButton);
+    QVERIFY(game.WaitFor(10, 10, Silver));
+    QCOMPARE(game.Cell(10, 10).caption, uncovered.caption);
 
-    // A right press while the left button is held goes to the cell that took the left press.
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::secondButtonGoesToTheHeldCell()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
     session->MoveTo(game.CellCentre(8, 8));
     session->Press(LeftButton);
+    QVERIFY(game.WaitUntilChanged(8, 8));
+    const QImage before = game.Board();
     session->MoveTo(game.CellCentre(8, 10));
     session->Press(RightButton);
     session->Release(RightButton);
     session->Release(LeftButton);
+    // Nothing has marked a cell yet, so the marker turns yellow whatever the first press opened.
     game.Press(15, 15, RightButton);
-    QVERIFY(game.WaitFor(15, 15, Silver));
-    QCOMPARE(game.Cell(8, 8).colour, Yellow);
-    QCOMPARE(game.Cell(8, 10), (Look{Silver, false, {}}));
+    QVERIFY(game.WaitFor(15, 15, Yellow));
 
+    const QImage after = game.Board();
+    QCOMPARE(LookOf(after, 8, 8).colour, Yellow);
+    QCOMPARE(LookOf(after, 8, 8).caption, LookOf(before, 8, 8).caption);
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            if ((i == 8 && j == 8) || (i == 15 && j == 15))
+                continue;
+            QVERIFY2(LookOf(after, i, j) == LookOf(before, i, j),
+                     qPrintable(QStringLiteral("cell %1,%2 changed").arg(i).arg(j)));
+        }
+    }
     QCOMPARE(game.Close(), 0);
 }
 
@@ -404,8 +440,8 @@ void TestEndToEnd::argumentsChangeNothing()
     Game game(*session,
               {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
                QStringLiteral("windows"), QStringLiteral("-geometry"),
-               QStringLiteral("100x100+0+0"), QStringLiteral("-reverse"),
-               QStringLiteral("-title"), QStringLiteral("Other")});
+               QStringLiteral("100x100+0+0"), QStringLiteral("-reverse"), QStringLiteral("-title"),
+               QStringLiteral("Other")});
     error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(session->Utf8Property(game.window, "_NET_WM_NAME"), QStringLiteral("Vantorex"));

@@ -1,0 +1,38 @@
+# Shared by the README's commands: installs missing Debian packages and configures builds.
+
+project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs whichever of the named packages are missing, as root or through sudo.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+
+    local as_root=()
+    if [[ $(id -u) -ne 0 ]]; then
+        if ! command -v sudo >/dev/null; then
+            echo "vantorex: these packages are missing and neither root nor sudo can install them: ${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    echo "Installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+build_packages=(cmake ninja-build g++ qt6-base-dev)
+
+# configure_and_build DIR [CMAKE_OPTION...]
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$project_root" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir"
+}
