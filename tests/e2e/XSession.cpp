@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int ArriveMs = 40;
-constexpr int HoldMs = 60;
-constexpr int AfterReleaseMs = 40;
-constexpr int BetweenClicksMs = 60;
+constexpr int ArriveMs = 25;
+constexpr int HoldMs = 40;
+constexpr int AfterReleaseMs = 25;
+constexpr int BetweenClicksMs = 50;
 
 // Windows of the game may be gone by the time a property is read; that is no reason to abort.
 int IgnoreErrors(Display *, XErrorEvent *)
@@ -71,6 +71,8 @@ QString XSession::Start(QSize screen)
     display = XOpenDisplay(displayName.toLatin1().constData());
     if (!display)
         return QStringLiteral("cannot open display ") + displayName;
+    // Answers to pings arrive as structure events on the root window.
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
     int eventBase, errorBase, major, minor;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
         return QStringLiteral("the X server has no XTest");
@@ -100,6 +102,8 @@ QProcessEnvironment XSession::Environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), displayName);
+    // A private runtime directory, as a desktop session would provide.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory.path());
     for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_STYLE_OVERRIDE"})
         environment.remove(QString::fromLatin1(name));
@@ -266,4 +270,36 @@ void XSession::RequestClose(Window window)
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
+}
+
+bool XSession::Ping(Window window, int timeoutMs)
+{
+    static long serial = 0;
+    const long stamp = ++serial;
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        while (XPending(display)) {
+            XEvent answer;
+            XNextEvent(display, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols
+                && answer.xclient.data.l[0] == long(ping) && answer.xclient.data.l[1] == stamp)
+                return true;
+        }
+        Pause(10);
+    }
+    return false;
 }

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVector>
 
 typedef struct _XDisplay Display;
@@ -42,6 +43,8 @@ public:
     QRect Geometry(Window window) const;
     Window Frame(Window window) const;
     void RequestClose(Window window);
+    // True once the window's owner has answered the window manager's liveness ping.
+    bool Ping(Window window, int timeoutMs);
 
 private:
     void Pause(int milliseconds) const;
@@ -49,5 +52,6 @@ private:
     QProcess server;
     QProcess windowManager;
     QString displayName;
+    QTemporaryDir runtimeDirectory;
     Display *display = nullptr;
 };

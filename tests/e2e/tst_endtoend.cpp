@@ -1,153 +1,15 @@
-#include "XSession.h"
+#include "GameUnderTest.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <QtTest>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 
 namespace {
 
-constexpr QRgb Silver = qRgb(192, 192, 192);
-constexpr QRgb White = qRgb(255, 255, 255);
-constexpr QRgb Red = qRgb(255, 0, 0);
-constexpr QRgb Yellow = qRgb(255, 255, 0);
-constexpr int LeftButton = 1;
-constexpr int MiddleButton = 2;
-constexpr int RightButton = 3;
 // An odd size, so that centring has a remainder to truncate.
 const QSize ScreenSize(1031, 777);
-
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-QRect CellRect(int row, int column)
-{
-    return QRect(20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30);
-}
-
-// What a cell shows: its colour, read away from the caption, and whether it has a caption.
-struct Look
-{
-    QRgb colour = 0;
-    bool caption = false;
-    QImage pixels;
-
-    bool operator==(const Look &other) const
-    {
-        return colour == other.colour && caption == other.caption;
-    }
-};
-
-Look LookOf(const QImage &board, int row, int column)
-{
-    const QRect rect = CellRect(row, column);
-    Look look;
-    look.pixels = board.copy(rect);
-    look.colour = board.pixel(rect.topLeft() + QPoint(2, 2));
-    for (int y = 1; y < 29 && !look.caption; ++y) {
-        for (int x = 1; x < 29 && !look.caption; ++x)
-            look.caption = (look.pixels.pixel(x, y)) != look.colour;
-    }
-    return look;
-}
-
-QString Describe(const Look &look)
-{
-    return QStringLiteral("#%1%2")
-            .arg(look.colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-            .arg(look.caption ? QStringLiteral(" with caption") : QString());
-}
-
-// One run of the real program on the session's screen.
-class Game
-{
-public:
-    Game(XSession &session, const QStringList &arguments = {}) : session(session)
-    {
-        process.setProcessEnvironment(session.Environment());
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral(VANTOREX_EXECUTABLE), arguments);
-    }
-
-    ~Game()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    }
-
-    // Waits for the window to be mapped, framed and painted; returns an error or "".
-    QString WaitForBoard()
-    {
-        if (!process.waitForStarted(5000))
-            return QStringLiteral("vantorex did not start: ") + process.errorString();
-        const auto pid = (unsigned long)process.processId();
-        const bool found = WaitUntil([&] {
-            for (XSession::Window candidate : session.ClientList()) {
-                if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == pid
-                    && session.Cardinals(candidate, "_NET_FRAME_EXTENTS").size() == 4) {
-                    window = candidate;
-                    return true;
-                }
-            }
-            return false;
-        });
-        if (!found)
-            return QStringLiteral("no managed window of the game's process appeared");
-        if (!WaitUntil(
-                    [&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
-            return QStringLiteral("the covered board was never painted");
-        return QString();
-    }
-
-    QPoint Origin() const { return session.ClientOrigin(window); }
-    QImage Board() const { return session.Grab(QRect(Origin(), QSize(505, 505))); }
-    Look Cell(int row, int column) const { return LookOf(Board(), row, column); }
-    QPoint CellCentre(int row, int column) const
-    {
-        return Origin() + CellRect(row, column).center();
-    }
-
-    void Press(int row, int column, int button) { session.Click(CellCentre(row, column), button); }
-
-    // Waits until the cell looks as expected; presses are handled in order, so this also
-    // proves that every earlier press has been handled.
-    bool WaitFor(int row, int column, QRgb colour)
-    {
-        return WaitUntil([&] { return Cell(row, column).colour == colour; });
-    }
-
-    bool WaitUntilChanged(int row, int column)
-    {
-        return WaitUntil([&] { return Cell(row, column).colour != Silver; });
-    }
-
-    int Close()
-    {
-        session.RequestClose(window);
-        if (!process.waitForFinished(10000))
-            return -1;
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    }
-
-    XSession &session;
-    QProcess process;
-    XSession::Window window = 0;
-};
 
 } // namespace
 

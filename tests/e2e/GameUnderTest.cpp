@@ -1,0 +1,135 @@
+#include "GameUnderTest.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QRect CellRect(int row, int column)
+{
+    return QRect(20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30);
+}
+
+Look LookOf(const QImage &board, int row, int column)
+{
+    const QRect rect = CellRect(row, column);
+    Look look;
+    look.pixels = board.copy(rect);
+    look.colour = board.pixel(rect.topLeft() + QPoint(2, 2));
+    for (int y = 1; y < 29 && !look.caption; ++y) {
+        for (int x = 1; x < 29 && !look.caption; ++x)
+            look.caption = look.pixels.pixel(x, y) != look.colour;
+    }
+    return look;
+}
+
+QString Describe(const Look &look)
+{
+    return QStringLiteral("#%1%2")
+            .arg(look.colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+            .arg(look.caption ? QStringLiteral(" with caption") : QString());
+}
+
+Game::Game(XSession &session, const QStringList &arguments, QProcess::ProcessChannelMode channels)
+    : session(session)
+{
+    process.setProcessEnvironment(session.Environment());
+    process.setProcessChannelMode(channels);
+    process.start(QStringLiteral(VANTOREX_EXECUTABLE), arguments);
+}
+
+Game::~Game()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+QString Game::WaitForBoard()
+{
+    if (!process.waitForStarted(5000))
+        return QStringLiteral("vantorex did not start: ") + process.errorString();
+    const auto pid = static_cast<unsigned long>(process.processId());
+    const bool found = WaitUntil([&] {
+        for (XSession::Window candidate : session.ClientList()) {
+            if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == pid
+                && session.Cardinals(candidate, "_NET_FRAME_EXTENTS").size() == 4) {
+                window = candidate;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!found)
+        return QStringLiteral("no managed window of the game's process appeared");
+    if (!WaitUntil([&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
+        return QStringLiteral("the covered board was never painted");
+    return QString();
+}
+
+QPoint Game::Origin() const
+{
+    return session.ClientOrigin(window);
+}
+
+QImage Game::Board() const
+{
+    return session.Grab(QRect(Origin(), QSize(505, 505)));
+}
+
+Look Game::Cell(int row, int column) const
+{
+    return LookOf(Board(), row, column);
+}
+
+QPoint Game::CellCentre(int row, int column) const
+{
+    return Origin() + CellRect(row, column).center();
+}
+
+void Game::Press(int row, int column, int button)
+{
+    session.Click(CellCentre(row, column), button);
+}
+
+bool Game::WaitFor(int row, int column, QRgb colour)
+{
+    return WaitUntil([&] { return Cell(row, column).colour == colour; });
+}
+
+bool Game::WaitUntilChanged(int row, int column)
+{
+    return WaitUntil([&] { return Cell(row, column).colour != Silver; });
+}
+
+int Game::Close()
+{
+    session.RequestClose(window);
+    if (!process.waitForFinished(10000))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+qint64 Game::ResidentKiB() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}

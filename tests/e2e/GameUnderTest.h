@@ -1,0 +1,69 @@
+#pragma once
+
+#include "XSession.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+
+constexpr QRgb Silver = qRgb(192, 192, 192);
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Yellow = qRgb(255, 255, 0);
+constexpr int LeftButton = 1;
+constexpr int MiddleButton = 2;
+constexpr int RightButton = 3;
+
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+QRect CellRect(int row, int column);
+
+// What a cell shows: its colour, read away from the caption, and whether it has a caption.
+struct Look
+{
+    QRgb colour = 0;
+    bool caption = false;
+    QImage pixels;
+
+    bool operator==(const Look &other) const
+    {
+        return colour == other.colour && caption == other.caption;
+    }
+};
+
+Look LookOf(const QImage &board, int row, int column);
+QString Describe(const Look &look);
+
+// One run of the real program on the session's screen; killed if still running at the end.
+class Game
+{
+public:
+    explicit Game(XSession &session, const QStringList &arguments = {},
+                  QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
+    ~Game();
+
+    // Waits for the window to be mapped, framed and painted; returns an error or "".
+    QString WaitForBoard();
+
+    QPoint Origin() const;
+    QImage Board() const;
+    Look Cell(int row, int column) const;
+    QPoint CellCentre(int row, int column) const;
+    void Press(int row, int column, int button);
+
+    // Presses are handled in order, so seeing the effect of one proves that every earlier
+    // press has been handled.
+    bool WaitFor(int row, int column, QRgb colour);
+    bool WaitUntilChanged(int row, int column);
+
+    // Closes the window through the window manager; the exit code, or -1 if it did not end
+    // and -2 if it crashed.
+    int Close();
+    qint64 ResidentKiB() const;
+
+    XSession &session;
+    QProcess process;
+    XSession::Window window = 0;
+};
