@@ -46,7 +46,9 @@ Game::Game(XSession &session, const QStringList &arguments, QProcess::ProcessCha
 {
     process.setProcessEnvironment(session.Environment());
     process.setProcessChannelMode(channels);
-    process.start(QStringLiteral(VANTOREX_EXECUTABLE), arguments);
+    // VANTOREX_PROGRAM runs the same checks on another build, such as an installed one.
+    process.start(qEnvironmentVariable("VANTOREX_PROGRAM", QStringLiteral(VANTOREX_EXECUTABLE)),
+                  arguments);
 }
 
 Game::~Game()

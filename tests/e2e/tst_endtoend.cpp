@@ -1,5 +1,6 @@
 #include "GameUnderTest.h"
 
+#include <QSettings>
 #include <QtTest>
 
 #include <map>
@@ -48,6 +49,12 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
     QCOMPARE(session->Utf8Property(game.window, "_NET_WM_NAME"), QStringLiteral("Vantorex"));
     QCOMPARE(session->Utf8Property(game.window, "WM_NAME"), QStringLiteral("Vantorex"));
     QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+
+    // Docks pair the window with the desktop entry through the window's class.
+    QSettings entry(QStringLiteral(VANTOREX_DESKTOP_FILE), QSettings::IniFormat);
+    const QString wmClass = entry.value(QStringLiteral("Desktop Entry/StartupWMClass")).toString();
+    QVERIFY(!wmClass.isEmpty());
+    QCOMPARE(session->WmClass(game.window), QStringLiteral("vantorex ") + wmClass);
 
     // The frame's outer corner sits where centring a 505 x 505 window puts it.
     const QPoint corner((ScreenSize.width() - 505) / 2, (ScreenSize.height() - 505) / 2);

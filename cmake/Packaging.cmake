@@ -1,0 +1,19 @@
+# cpack -G DEB builds a Debian package of the installed game.
+set(CPACK_PACKAGE_NAME vantorex)
+set(CPACK_PACKAGE_VENDOR "The Vantorex developers")
+set(CPACK_PACKAGE_CONTACT "The Vantorex developers <developers@vantorex.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle game of hidden mines on a board of cells")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vantorex is a single-player puzzle game in one window: a board of
+fifteen by fifteen covered cells hides mines. A left press uncovers a
+cell, showing how many of its neighbours hold a mine or opening the
+empty area around it; a right press toggles a marker.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGamesLayout.cmake)
+include(CPack)

@@ -1,0 +1,48 @@
+#!/bin/bash
+# Builds the Debian package, checks what it holds and what lintian says of it, installs it and
+# starts the installed game on a private X server.
+# Arguments: build directory, the end-to-end test executable.
+set -euo pipefail
+build=$1
+endtoend=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+deb=$(ls "$out"/vantorex_*.deb)
+echo "built $(basename "$deb")"
+
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+expected=(
+    ./usr/games/vantorex
+    ./usr/share/applications/org.vantorex.Vantorex.desktop
+    ./usr/share/metainfo/org.vantorex.Vantorex.metainfo.xml
+    ./usr/share/icons/hicolor/scalable/apps/org.vantorex.Vantorex.svg
+    ./usr/share/doc/vantorex/copyright
+    ./usr/share/doc/vantorex/changelog.gz
+)
+for size in 16 32 48 64 128 256; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/org.vantorex.Vantorex.png")
+done
+for path in "${expected[@]}"; do
+    grep -qxF "$path" <<<"$contents" || { echo "the package lacks $path"; exit 1; }
+done
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[[ $(field Section) == games ]] || { echo "section is '$(field Section)'"; exit 1; }
+[[ -n $(field Maintainer) ]] || { echo "no maintainer"; exit 1; }
+[[ -n $(field Description) ]] || { echo "no description"; exit 1; }
+depends=$(field Depends)
+echo "depends: $depends"
+grep -Eq 'libqt[56]widgets[56]' <<<"$depends" || { echo "no Qt Widgets dependency"; exit 1; }
+grep -q 'libc6' <<<"$depends" || { echo "no C library dependency"; exit 1; }
+
+lintian --fail-on error "$deb"
+
+as_root=()
+[[ $(id -u) -eq 0 ]] || as_root=(sudo)
+"${as_root[@]}" dpkg --remove vantorex >/dev/null 2>&1 || true
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "$deb" >/dev/null
+trap '"${as_root[@]}" dpkg --remove vantorex >/dev/null; rm -rf "$out"' EXIT
+VANTOREX_PROGRAM=/usr/games/vantorex "$endtoend" windowIsTitledSizedAndCentred \
+    closingEndsWithStatusZero
