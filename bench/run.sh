@@ -9,4 +9,4 @@ configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_BENCH=ON >/de
 echo
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_board"
 echo
-"$build/bench/bench_startup" "${1:-15}"
+"$build/bench/bench_startup" "${1:-31}"

@@ -65,7 +65,7 @@ bool Measure(XSession &session, const QByteArray &program, Sample *sample)
         }
         if (window && Covered(session, window))
             break;
-        QThread::usleep(500);
+        QThread::usleep(1000);
     }
     sample->milliseconds = double(clock.nsecsElapsed()) / 1e6;
     if (window)
@@ -86,7 +86,7 @@ bool Measure(XSession &session, const QByteArray &program, Sample *sample)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(10, atoi(argv[1])) : 15;
+    const int runs = argc > 1 ? std::max(10, atoi(argv[1])) : 31;
     XSession session;
     const QString error = session.Start(QSize(1024, 768));
     if (!error.isEmpty()) {

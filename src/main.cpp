@@ -3,14 +3,27 @@
 #include "Unit1.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
+
+#include <cstring>
 
 namespace {
 
+// Raw pixels rather than PNG: loading an image decoder would cost start-up time.
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/vantorex-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QResource pixels(QStringLiteral(":/icons/vantorex-%1.rgba").arg(size));
+        QImage image(size, size, QImage::Format_RGBA8888);
+        // Copied, as resource data carries no alignment guarantee for 32-bit pixels.
+        if (pixels.size() != image.sizeInBytes())
+            continue;
+        std::memcpy(image.bits(), pixels.data(), size_t(pixels.size()));
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

@@ -67,9 +67,30 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
     const QVector<unsigned long> icon = session->Cardinals(game.window, "_NET_WM_ICON");
     std::set<unsigned long> sizes;
     for (int at = 0; at + 2 <= icon.size();) {
-        QCOMPARE(icon[at], icon[at + 1]);
-        sizes.insert(icon[at]);
-        at += 2 + int(icon[at] * icon[at + 1]);
+        const int size = int(icon[at]);
+        QCOMPARE(int(icon[at + 1]), size);
+        QVERIFY(at + 2 + size * size <= icon.size());
+        sizes.insert(ulong(size));
+        // Each image shows the committed drawing of its size.
+        const QImage drawn = QImage(QStringLiteral(VANTOREX_ICON_DIR "/vantorex-%1.png").arg(size))
+                                     .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), QSize(size, size));
+        for (int k = 0; k < size * size; ++k) {
+            const QRgb shown = QRgb(icon[at + 2 + k]);
+            const QRgb expected = drawn.pixel(k % size, k / size);
+            // Compared premultiplied, as the toolkit keeps icons that way.
+            const QRgb a = qPremultiply(shown), b = qPremultiply(expected);
+            const bool alike = qAbs(qAlpha(a) - qAlpha(b)) <= 1 && qAbs(qRed(a) - qRed(b)) <= 1
+                               && qAbs(qGreen(a) - qGreen(b)) <= 1
+                               && qAbs(qBlue(a) - qBlue(b)) <= 1;
+            if (!alike)
+                QFAIL(qPrintable(QStringLiteral("icon %1: pixel %2 is #%3, drawn #%4")
+                                         .arg(size)
+                                         .arg(k)
+                                         .arg(shown, 8, 16, QLatin1Char('0'))
+                                         .arg(expected, 8, 16, QLatin1Char('0'))));
+        }
+        at += 2 + size * size;
     }
     QCOMPARE(sizes, (std::set<unsigned long>{16, 32, 48, 64, 128, 256}));
 
