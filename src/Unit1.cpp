@@ -171,6 +171,14 @@ void TMineButton::mousePressEvent(QMouseEvent *event)
     MouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
+void TMineButton::paintEvent(QPaintEvent *event)
+{
+    // Qt has filled the background already; a cell without a caption needs no painter of its
+    // own, which keeps a spread across the board cheap to repaint.
+    if (!text().isEmpty())
+        QLabel::paintEvent(event);
+}
+
 TForm1::TForm1(QWidget *parent) : TForm1(MineDraws(), parent) { }
 
 TForm1::TForm1(MineDraws draws, QWidget *parent) : QWidget(parent), draws(std::move(draws))

@@ -41,6 +41,7 @@ protected:
     // Qt turns the second press of a double click into a double-click event, which QWidget
     // hands on to this handler, so that press counts like any other.
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 class TForm1 : public QWidget
