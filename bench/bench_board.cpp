@@ -1,4 +1,5 @@
 // In-process costs of the game's own work against plain labels doing the same recolouring.
+#include "PlainLabels.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -53,25 +54,13 @@ struct PlainLabels
     {
         window.resize(505, 505);
         for (int i = 0; i < 15; ++i) {
-            for (int j = 0; j < 15; ++j) {
-                auto *label = new QLabel(&window);
-                label->setGeometry(20 + 31 * j, 20 + 31 * i, 30, 30);
-                label->setAutoFillBackground(true);
-                Recolour(label, QColor(192, 192, 192));
-                labels.push_back(label);
-            }
+            for (int j = 0; j < 15; ++j)
+                labels.push_back(AddPlainLabel(&window, i, j));
         }
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the labels' window was never exposed");
         QCoreApplication::processEvents();
-    }
-
-    static void Recolour(QLabel *label, const QColor &colour)
-    {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, colour);
-        label->setPalette(palette);
     }
 
     QWidget window;
@@ -118,7 +107,7 @@ int main(int argc, char *argv[])
         PlainLabels plain;
         clock.start();
         for (int k = 0; k < opened; ++k)
-            PlainLabels::Recolour(plain.labels[size_t(224 - k)], Qt::white);
+            Recolour(plain.labels[size_t(224 - k)], 255, 255, 255);
         plain.window.repaint();
         elapsed = clock.nsecsElapsed();
     });
@@ -135,7 +124,10 @@ int main(int argc, char *argv[])
     const double markFloor = MedianMicroseconds([&](QElapsedTimer &clock, qint64 &elapsed) {
         yellow = !yellow;
         clock.start();
-        PlainLabels::Recolour(plain.labels[112], yellow ? Qt::yellow : QColor(192, 192, 192));
+        if (yellow)
+            Recolour(plain.labels[112], 255, 255, 0);
+        else
+            Recolour(plain.labels[112], 192, 192, 192);
         plain.labels[112]->repaint();
         elapsed = clock.nsecsElapsed();
     });

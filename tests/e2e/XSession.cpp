@@ -21,6 +21,23 @@ int IgnoreErrors(Display *, XErrorEvent *)
     return 0;
 }
 
+// Hands the property's format, item count and items to the reader, if the window has it.
+template<typename Reader>
+void ReadProperty(Display *display, XSession::Window window, const char *property, Reader reader)
+{
+    Atom type;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1L << 24,
+                           False, AnyPropertyType, &type, &format, &count, &remaining, &data)
+                == Success
+        && data) {
+        reader(format, count, data);
+        XFree(data);
+    }
+}
+
 } // namespace
 
 XSession::XSession()
@@ -181,40 +198,27 @@ QVector<XSession::Window> XSession::ClientList() const
 QVector<unsigned long> XSession::Cardinals(Window window, const char *property) const
 {
     QVector<unsigned long> values;
-    Atom type;
-    int format;
-    unsigned long count, remaining;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1L << 24,
-                           False, AnyPropertyType, &type, &format, &count, &remaining, &data)
-                == Success
-        && data) {
-        // Xlib hands 32-bit items over as longs.
-        if (format == 32) {
-            const auto *items = reinterpret_cast<const unsigned long *>(data);
-            for (unsigned long i = 0; i < count; ++i)
-                values << items[i];
-        }
-        XFree(data);
-    }
+    ReadProperty(display, window, property,
+                 [&values](int format, unsigned long count, const unsigned char *data) {
+                     // Xlib hands 32-bit items over as longs.
+                     if (format != 32)
+                         return;
+                     const auto *items = reinterpret_cast<const unsigned long *>(data);
+                     for (unsigned long i = 0; i < count; ++i)
+                         values << items[i];
+                 });
     return values;
 }
 
 QString XSession::Utf8Property(Window window, const char *property) const
 {
     QString value;
-    Atom type;
-    int format;
-    unsigned long count, remaining;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1L << 16,
-                           False, AnyPropertyType, &type, &format, &count, &remaining, &data)
-                == Success
-        && data) {
-        if (format == 8)
-            value = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
-        XFree(data);
-    }
+    ReadProperty(display, window, property,
+                 [&value](int format, unsigned long count, const unsigned char *data) {
+                     if (format == 8)
+                         value = QString::fromUtf8(reinterpret_cast<const char *>(data),
+                                                   int(count));
+                 });
     return value;
 }
 
