@@ -122,7 +122,9 @@ void TestSoak::randomPressesFollowTheRules()
         QWindow *window = form.windowHandle();
 
         std::mt19937 random(seed ^ 0x5eed5eedu);
-        const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+        const auto below = [&random](int n) {
+            return int(random() % unsigned(n));
+        };
         // QTest reads a null point as the window's centre, so the corner pixel is left out.
         const auto anywhere = [&below] {
             const QPoint at(below(505), below(505));
