@@ -45,13 +45,12 @@ Positions MinesOf(const TForm1 &form)
     return mines;
 }
 
-QVector<qint32> ValuesOf(const TForm1 &)
+// The form's cell values in reading order.
+QVector<qint32> ValuesOf(const TForm1 &form)
 {
-    QVector<qint32> values;
-    for (int i = 1; i <= 15; ++i) {
-        for (int j = 1; j <= 15; ++j)
-            values << Cells[i][j]->Value;
-    }
+    QVector<qint32> values(225);
+    for (const auto *cell : form.findChildren<TMineButton *>())
+        values[cell->y() / 31 * 15 + cell->x() / 31] = cell->Value;
     return values;
 }
 

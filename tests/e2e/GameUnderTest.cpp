@@ -41,6 +41,19 @@ QString Describe(const Look &look)
             .arg(look.caption ? QStringLiteral(" with caption") : QString());
 }
 
+QString FirstCellFailing(const QImage &board,
+                         const std::function<bool(int row, int column, const Look &)> &check)
+{
+    for (int i = 1; i <= 15; ++i) {
+        for (int j = 1; j <= 15; ++j) {
+            const Look look = LookOf(board, i, j);
+            if (!check(i, j, look))
+                return QStringLiteral("cell %1,%2 shows %3").arg(i).arg(j).arg(Describe(look));
+        }
+    }
+    return QString();
+}
+
 Game::Game(XSession &session, const QStringList &arguments, QProcess::ProcessChannelMode channels)
     : session(session)
 {

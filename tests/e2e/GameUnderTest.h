@@ -35,6 +35,9 @@ struct Look
 
 Look LookOf(const QImage &board, int row, int column);
 QString Describe(const Look &look);
+// Describes the first cell, in reading order, for which the check fails; "" when none does.
+QString FirstCellFailing(const QImage &board,
+                         const std::function<bool(int row, int column, const Look &)> &check);
 
 // One run of the real program on the session's screen; killed if still running at the end.
 class Game

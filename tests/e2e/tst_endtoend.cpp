@@ -106,16 +106,10 @@ void TestEndToEnd::coveredBoardOnTheBackground()
     const QImage board = game.Board();
     const QRgb background = board.pixel(0, 0);
     QVERIFY(background != Silver);
-    for (int i = 1; i <= 15; ++i) {
-        for (int j = 1; j <= 15; ++j) {
-            const Look look = LookOf(board, i, j);
-            QVERIFY2(look.colour == Silver && !look.caption,
-                     qPrintable(QStringLiteral("cell %1,%2 shows %3")
-                                        .arg(i)
-                                        .arg(j)
-                                        .arg(Describe(look))));
-        }
-    }
+    const QString uncovered = FirstCellFailing(board, [](int, int, const Look &look) {
+        return look.colour == Silver && !look.caption;
+    });
+    QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
     // Every pixel outside the cells shows the window's background.
     for (int y = 0; y < 505; ++y) {
         for (int x = 0; x < 505; ++x) {
@@ -173,18 +167,12 @@ void TestEndToEnd::leftPressesUncoverByTheRules()
 
     // Every cell is now uncovered: read the mines back and judge every other cell by them.
     std::set<Cell> mines;
-    for (int i = 1; i <= 15; ++i) {
-        for (int j = 1; j <= 15; ++j) {
-            const Look look = LookOf(board, i, j);
-            QVERIFY2(look.colour == White || (look.colour == Red && look.caption),
-                     qPrintable(QStringLiteral("cell %1,%2 shows %3")
-                                        .arg(i)
-                                        .arg(j)
-                                        .arg(Describe(look))));
-            if (look.colour == Red)
-                mines.insert({i, j});
-        }
-    }
+    const QString covered = FirstCellFailing(board, [&mines](int i, int j, const Look &look) {
+        if (look.colour == Red)
+            mines.insert({i, j});
+        return look.colour == White || (look.colour == Red && look.caption);
+    });
+    QVERIFY2(covered.isEmpty(), qPrintable(covered));
     QVERIFY(!mines.empty() && mines.size() <= 15);
 
     std::map<int, QImage> glyphs;
@@ -258,19 +246,10 @@ void TestEndToEnd::rightMiddleDoubleAndGapPresses()
     // The marker proves that every press before it has been handled.
     game.Press(15, 15, RightButton);
     QVERIFY(game.WaitFor(15, 15, Yellow));
-    const QImage board = game.Board();
-    for (int i = 1; i <= 15; ++i) {
-        for (int j = 1; j <= 15; ++j) {
-            if (i == 15 && j == 15)
-                continue;
-            const Look look = LookOf(board, i, j);
-            QVERIFY2(look.colour == Silver && !look.caption,
-                     qPrintable(QStringLiteral("cell %1,%2 shows %3")
-                                        .arg(i)
-                                        .arg(j)
-                                        .arg(Describe(look))));
-        }
-    }
+    const QString changed = FirstCellFailing(game.Board(), [](int i, int j, const Look &look) {
+        return (i == 15 && j == 15) || (look.colour == Silver && !look.caption);
+    });
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
 
     // Marks toggle on an uncovered cell without touching its caption.
     game.Press(10, 10, LeftButton);
@@ -307,14 +286,10 @@ void TestEndToEnd::secondButtonGoesToTheHeldCell()
     const QImage after = game.Board();
     QCOMPARE(LookOf(after, 8, 8).colour, Yellow);
     QCOMPARE(LookOf(after, 8, 8).caption, LookOf(before, 8, 8).caption);
-    for (int i = 1; i <= 15; ++i) {
-        for (int j = 1; j <= 15; ++j) {
-            if ((i == 8 && j == 8) || (i == 15 && j == 15))
-                continue;
-            QVERIFY2(LookOf(after, i, j) == LookOf(before, i, j),
-                     qPrintable(QStringLiteral("cell %1,%2 changed").arg(i).arg(j)));
-        }
-    }
+    const QString changed = FirstCellFailing(after, [&before](int i, int j, const Look &look) {
+        return (i == 8 && j == 8) || (i == 15 && j == 15) || look == LookOf(before, i, j);
+    });
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
     QCOMPARE(game.Close(), 0);
 }
 
