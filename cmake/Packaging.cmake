@@ -1,4 +1,5 @@
-# cpack -G DEB builds a Debian package of the installed game.
+# cpack -G DEB builds a Debian package of the installed game; on Windows, cpack -G ZIP the
+# release archive.
 set(CPACK_PACKAGE_NAME vantorex)
 set(CPACK_PACKAGE_VENDOR "The Vantorex developers")
 set(CPACK_PACKAGE_CONTACT "The Vantorex developers <developers@vantorex.org>")
@@ -8,7 +9,6 @@ set(CPACK_PACKAGE_DESCRIPTION
 fifteen by fifteen covered cells hides mines. A left press uncovers a
 cell, showing how many of its neighbours hold a mine or opening the
 empty area around it; a right press toggles a marker.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -16,4 +16,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGamesLayout.cmake)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+if(NOT WIN32)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(CPACK_PACKAGE_FILE_NAME vantorex-${PROJECT_VERSION}-win32)
+    else()
+        set(CPACK_PACKAGE_FILE_NAME vantorex-${PROJECT_VERSION}-win64)
+    endif()
+endif()
 include(CPack)

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 
 #include <random>
@@ -67,7 +68,12 @@ TMineButton::TMineButton(QWidget *owner) : QLabel(owner)
     // Set explicitly so the cell does not take over the window's button-face background.
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-    SetColor(clSilver);
+    // Black whatever the colour scheme: a dark scheme's light text would vanish on the cells'
+    // white, silver and yellow.
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Window, QColor(clSilver));
+    setPalette(colours);
 }
 
 void TMineButton::Place(int left, int top)
@@ -153,6 +159,7 @@ void TMineButton::SetColor(QRgb color)
     QPalette colored = palette();
     colored.setColor(QPalette::Window, QColor(color));
     setPalette(colored);
+    AnnounceChange();
 }
 
 QString TMineButton::Caption() const
@@ -163,6 +170,16 @@ QString TMineButton::Caption() const
 void TMineButton::SetCaption(const QString &caption)
 {
     setText(caption);
+    AnnounceChange();
+}
+
+void TMineButton::AnnounceChange()
+{
+    // A screen reader names the cell by what it shows.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TMineButton::mousePressEvent(QMouseEvent *event)

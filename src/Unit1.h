@@ -42,6 +42,9 @@ protected:
     // hands on to this handler, so that press counts like any other.
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void AnnounceChange();
 };
 
 class TForm1 : public QWidget

@@ -1,5 +1,7 @@
+#include "Accessibility.h"
 #include "DesktopPlacement.h"
 #include "GameApplication.h"
+#include "StartupEnvironment.h"
 #include "Unit1.h"
 
 #include <QIcon>
@@ -7,9 +9,40 @@
 #include <QPixmap>
 #include <QResource>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+// Qt tells of a window system it cannot reach in several lines, then aborts. While the
+// application object is being made its messages are held back, and a fatal one ends the
+// program with one line of its own instead.
+struct StartupLog
+{
+    struct Message
+    {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    QString failureLine;
+    QtMessageHandler passOn = nullptr;
+    std::vector<Message> held;
+};
+StartupLog *startupLog = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(startupLog->failureLine));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    startupLog->held.push_back({type, context.category, text});
+}
 
 // Raw pixels rather than PNG: loading an image decoder would cost start-up time.
 QIcon ApplicationIcon()
@@ -53,9 +86,24 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
 #endif
 
+    const TStartupVariables variables = TStartupVariables::FromEnvironment();
+    ApplyStartup(ChooseStartup(variables));
+
+    StartupLog log;
+    log.failureLine = DisplayFailure(variables);
+    startupLog = &log;
+    log.passOn = qInstallMessageHandler(HoldMessage);
     TGameApplication application(qtArgc, qtArgv);
+    qInstallMessageHandler(log.passOn);
+    startupLog = nullptr;
+    for (const StartupLog::Message &message : log.held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTOREX_APP_ID));
     application.setWindowIcon(ApplicationIcon());
+    InstallAccessibility();
 
     TForm1 window;
     PlaceAtDesktopCentre(&window);

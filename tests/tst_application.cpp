@@ -1,5 +1,6 @@
 #include "DesktopPlacement.h"
 #include "GameApplication.h"
+#include "StartupEnvironment.h"
 #include "Unit1.h"
 
 #include <QMessageBox>
@@ -43,6 +44,10 @@ private slots:
     void okGoesOnWithTheEventLoop();
     void cancelEndsWithFailure();
     void placedAtTheDesktopCentre();
+    void startupChoice_data();
+    void startupChoice();
+    void displayFailure_data();
+    void displayFailure();
 };
 
 void TestApplication::errorText_data()
@@ -72,17 +77,14 @@ void TestApplication::okGoesOnWithTheEventLoop()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QAbstractButton *defaultButton = nullptr;
-    QAbstractButton *okButton = nullptr;
     WhenDialogShows([&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
         buttons = box->standardButtons();
-        defaultButton = box->defaultButton();
-        okButton = box->button(QMessageBox::Ok);
-        okButton->click();
-        // Reached only if the loop goes on after OK.
+        // Return presses the default button, which must be OK.
+        QTest::keyClick(box, Qt::Key_Return);
+        // Reached only if the loop goes on after the dialog.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(42); });
     });
     ThrowSoon("Boom");
@@ -92,8 +94,6 @@ void TestApplication::okGoesOnWithTheEventLoop()
     QCOMPARE(text, TGameApplication::ErrorText(QStringLiteral("Boom")));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    QVERIFY(okButton);
-    QCOMPARE(defaultButton, okButton);
 }
 
 void TestApplication::cancelEndsWithFailure()
@@ -115,6 +115,97 @@ void TestApplication::placedAtTheDesktopCentre()
     QVERIFY(leftOver.x() == 0 || leftOver.x() == 1);
     QVERIFY(leftOver.y() == 0 || leftOver.y() == 1);
     QCOMPARE(form.size(), QSize(505, 505));
+}
+
+void TestApplication::startupChoice_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("gl");
+    QTest::addColumn<QByteArray>("chosenPlatform");
+    QTest::addColumn<QByteArray>("chosenGl");
+
+    const QByteArray unset;
+#if defined(Q_OS_WIN)
+    QTest::newRow("Windows keeps its own platform")
+            << unset << QByteArray(":0") << unset << unset << unset << unset;
+#else
+    QTest::newRow("X11 session") << unset << QByteArray(":0") << unset << unset << QByteArray("xcb")
+                                 << QByteArray("none");
+    QTest::newRow("Wayland session with Xwayland")
+            << unset << QByteArray(":1") << QByteArray("wayland-0") << unset << QByteArray("xcb")
+            << QByteArray("none");
+    QTest::newRow("Wayland session without X") << unset << unset << QByteArray("wayland-0") << unset
+                                               << QByteArray("wayland") << QByteArray("none");
+    QTest::newRow("empty DISPLAY is no X display")
+            << unset << QByteArray("") << QByteArray("wayland-0") << unset << QByteArray("wayland")
+            << QByteArray("none");
+    QTest::newRow("no display at all: Qt's default")
+            << unset << unset << unset << unset << unset << QByteArray("none");
+    QTest::newRow("empty platform counts as unset")
+            << QByteArray("") << QByteArray(":0") << unset << unset << QByteArray("xcb")
+            << QByteArray("none");
+    QTest::newRow("chosen platform kept")
+            << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << unset
+            << unset << QByteArray("none");
+    QTest::newRow("chosen GL integration kept")
+            << unset << QByteArray(":0") << unset << QByteArray("xcb_glx") << QByteArray("xcb")
+            << unset;
+    QTest::newRow("GL integration set empty is a choice too")
+            << unset << QByteArray(":0") << unset << QByteArray("") << QByteArray("xcb") << unset;
+#endif
+}
+
+void TestApplication::startupChoice()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, gl);
+    QFETCH(QByteArray, chosenPlatform);
+    QFETCH(QByteArray, chosenGl);
+
+    const TStartupChoice choice = ChooseStartup({platform, display, wayland, gl});
+    QCOMPARE(choice.platform, chosenPlatform);
+    QCOMPARE(choice.platform.isNull(), chosenPlatform.isNull());
+    QCOMPARE(choice.glIntegration, chosenGl);
+    QCOMPARE(choice.glIntegration.isNull(), chosenGl.isNull());
+}
+
+void TestApplication::displayFailure_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray unset;
+    QTest::newRow("DISPLAY not set")
+            << unset << unset << unset
+            << "vantorex: no display to show the game on (DISPLAY is not set)";
+    QTest::newRow("DISPLAY empty")
+            << unset << QByteArray("") << unset << "vantorex: cannot open the X display \"\"";
+    QTest::newRow("no server there")
+            << unset << QByteArray(":99") << unset << "vantorex: cannot open the X display \":99\"";
+    QTest::newRow("X chosen") << QByteArray("xcb") << QByteArray("garbage") << unset
+                              << "vantorex: cannot open the X display \"garbage\"";
+    QTest::newRow("Wayland") << unset << unset << QByteArray("wayland-7")
+                             << "vantorex: cannot connect to the Wayland display \"wayland-7\"";
+    QTest::newRow("Wayland chosen, default socket")
+            << QByteArray("wayland") << unset << unset
+            << "vantorex: cannot connect to the Wayland display \"wayland-0\"";
+    QTest::newRow("other platform") << QByteArray("vnc") << QByteArray(":0") << unset
+                                    << "vantorex: cannot start the window system \"vnc\"";
+}
+
+void TestApplication::displayFailure()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QString, expected);
+    QCOMPARE(DisplayFailure({platform, display, wayland, QByteArray()}), expected);
 }
 
 int main(int argc, char *argv[])

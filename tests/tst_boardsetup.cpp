@@ -1,11 +1,21 @@
+#include "Accessibility.h"
 #include "Unit1.h"
+
+#include <QAccessible>
 
 #include <QtTest>
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#else
+#include <time.h>
+#endif
 
 using Position = std::pair<int, int>;
 using Positions = std::set<Position>;
@@ -20,7 +30,8 @@ quint32 WordFor(int index)
 }
 
 // Draws that put the mines on the given 1-based cells, in order, and count how often the
-// board asked for one.
+// board asked for one. A board that asks for more than these throws, so that a placement
+// that keeps drawing fails at once instead of running on.
 TForm1::MineDraws DrawsFor(const std::vector<Position> &mines, int *calls)
 {
     std::vector<quint32> words;
@@ -29,10 +40,22 @@ TForm1::MineDraws DrawsFor(const std::vector<Position> &mines, int *calls)
         words.push_back(WordFor(mine.second - 1));
     }
     return [words, calls]() {
-        const quint32 word = words.at(size_t(*calls) % words.size());
-        ++*calls;
-        return word;
+        if (size_t(*calls) >= words.size())
+            throw std::length_error("the board drew more words than it was given");
+        return words[size_t((*calls)++)];
     };
+}
+
+// The same clock the program seeds from, read the same way.
+quint32 TickCount()
+{
+#if defined(Q_OS_WIN)
+    return GetTickCount();
+#else
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return quint32(quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000);
+#endif
 }
 
 Positions MinesOf(const TForm1 &form)
@@ -68,10 +91,12 @@ private slots:
     void minePlacement_data();
     void minePlacement();
     void seedDecidesTheBoard();
+    void seededFromTheTickCount();
     void countsMatchTheMinesAround();
     void linksFollowTheGrid();
     void geometry();
     void windowEventsReachTheCellUnderThePointer();
+    void screenReadersSeeAFrameOfCells();
 };
 
 void TestBoardSetup::generatorIsMt19937_data()
@@ -153,9 +178,14 @@ void TestBoardSetup::minePlacement()
     QFETCH(Positions, expected);
 
     int calls = 0;
-    TForm1 form(DrawsFor(draws, &calls));
+    std::unique_ptr<TForm1> form;
+    try {
+        form = std::make_unique<TForm1>(DrawsFor(draws, &calls));
+    } catch (const std::length_error &error) {
+        QFAIL(error.what());
+    }
     QCOMPARE(calls, 2 * MineCount);
-    QCOMPARE(MinesOf(form), expected);
+    QCOMPARE(MinesOf(*form), expected);
     for (const Position &mine : expected)
         QCOMPARE(Cells[mine.first][mine.second]->Value, -1);
 }
@@ -172,6 +202,21 @@ void TestBoardSetup::seedDecidesTheBoard()
 
     TForm1 other(TForm1::SeededDraws(5490));
     QVERIFY(ValuesOf(other) != firstValues);
+}
+
+void TestBoardSetup::seededFromTheTickCount()
+{
+    const quint32 before = TickCount();
+    TForm1 form;
+    const quint32 after = TickCount();
+    const QVector<qint32> values = ValuesOf(form);
+
+    bool found = false;
+    for (quint32 tick = before; tick != after + 1 && !found; ++tick)
+        found = ValuesOf(TForm1(TForm1::SeededDraws(tick))) == values;
+    QVERIFY2(found, qPrintable(QStringLiteral("no tick from %1 to %2 gives this board")
+                                       .arg(before)
+                                       .arg(after)));
 }
 
 void TestBoardSetup::countsMatchTheMinesAround()
@@ -291,6 +336,22 @@ void TestBoardSetup::windowEventsReachTheCellUnderThePointer()
             QCOMPARE(Cells[i][j]->Caption(), QString());
         }
     }
+}
+
+void TestBoardSetup::screenReadersSeeAFrameOfCells()
+{
+    InstallAccessibility();
+    TForm1 form(TForm1::SeededDraws(1));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Vantorex"));
+    QCOMPARE(window->childCount(), 225);
+    QCOMPARE(window->child(0)->text(QAccessible::Name), QStringLiteral("Row 1, column 1: covered"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Cells[7][12])->text(QAccessible::Name),
+             QStringLiteral("Row 7, column 12: covered"));
+    QCOMPARE(window->child(224)->text(QAccessible::Name),
+             QStringLiteral("Row 15, column 15: covered"));
 }
 
 QTEST_MAIN(TestBoardSetup)

@@ -1,7 +1,11 @@
+#include "Accessibility.h"
 #include "Unit1.h"
+
+#include <QAccessible>
 
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -19,6 +23,7 @@ public:
             for (QChar value : line) {
                 auto *cell = new TMineButton(&owner);
                 cell->Value = value == QLatin1Char('*') ? -1 : value.digitValue();
+                cell->Place(20 + 31 * int(row.size()), 20 + 31 * int(cells.size()));
                 row.push_back(cell);
             }
             cells.push_back(row);
@@ -116,6 +121,10 @@ private slots:
     void presses_data();
     void presses();
     void pressEventsReachMouseDown();
+    void captionReadableUnderAnyScheme_data();
+    void captionReadableUnderAnyScheme();
+    void screenReadersHearWhatTheCellShows_data();
+    void screenReadersHearWhatTheCellShows();
 };
 
 void TestMineButton::startsCoveredWithItsLook()
@@ -283,6 +292,127 @@ void TestMineButton::pressEventsReachMouseDown()
     QCOMPARE(grid.picture(), QStringList{"W2 Y."});
     QTest::mousePress(mine, Qt::LeftButton);
     QCOMPARE(grid.picture(), QStringList{"W2 RX"});
+}
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
+           + 0.0722 * channel(qBlue(colour));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QPalette DarkScheme()
+{
+    QPalette dark(QColor(53, 53, 53));
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    return dark;
+}
+
+} // namespace
+
+void TestMineButton::captionReadableUnderAnyScheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QRgb>("background");
+
+    for (bool dark : {false, true}) {
+        const char *scheme = dark ? "dark" : "light";
+        QTest::addRow("%s, count on white", scheme) << dark << "3"
+                                                    << "l00" << clWhite;
+        QTest::addRow("%s, mine on red", scheme) << dark << "*"
+                                                 << "l00" << clRed;
+        QTest::addRow("%s, marked count", scheme) << dark << "3"
+                                                  << "l00 r00" << clYellow;
+        QTest::addRow("%s, covered again", scheme) << dark << "3"
+                                                   << "l00 r00 r00" << clSilver;
+    }
+}
+
+void TestMineButton::captionReadableUnderAnyScheme()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, board);
+    QFETCH(QString, actions);
+    QFETCH(QRgb, background);
+
+    const QPalette before = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(DarkScheme());
+    Grid grid({board});
+    grid.press(actions);
+    const QImage shown = grid.at(0, 0)->grab().toImage();
+    QApplication::setPalette(before);
+
+    QCOMPARE(shown.pixel(1, 1), background);
+    // The caption's boldest stroke, measured against the cell's own colour.
+    double best = 1;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            best = qMax(best, Contrast(shown.pixel(x, y), background));
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("contrast only %1:1").arg(best)));
+}
+
+void TestMineButton::screenReadersHearWhatTheCellShows_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("covered") << "0"
+                             << "" << 0 << 0 << "Row 1, column 1: covered";
+    QTest::newRow("marked") << "0"
+                            << "r00" << 0 << 0 << "Row 1, column 1: marked";
+    QTest::newRow("count") << "02"
+                           << "l01" << 0 << 1 << "Row 1, column 2: uncovered, 2";
+    QTest::newRow("empty") << "0"
+                           << "l00" << 0 << 0 << "Row 1, column 1: uncovered, empty";
+    QTest::newRow("mine") << "0*"
+                          << "l01" << 0 << 1 << "Row 1, column 2: mine";
+    QTest::newRow("marked count") << "2"
+                                  << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, 2";
+    QTest::newRow("marked mine") << "*"
+                                 << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, mine";
+    QTest::newRow("covered count") << "2"
+                                   << "l00 r00 r00" << 0 << 0 << "Row 1, column 1: covered, 2";
+    QTest::newRow("opened by a spread") << "000"
+                                        << "l00" << 0 << 2 << "Row 1, column 3: uncovered, empty";
+}
+
+void TestMineButton::screenReadersHearWhatTheCellShows()
+{
+    QFETCH(QString, board);
+    QFETCH(QString, actions);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+
+    InstallAccessibility();
+    Grid grid({board});
+    grid.press(actions);
+    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(grid.at(row, column));
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), expected);
 }
 
 QTEST_MAIN(TestMineButton)
