@@ -21,6 +21,11 @@ QRect CellRect(int row, int column)
     return QRect(20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30);
 }
 
+QString GameProgram()
+{
+    return qEnvironmentVariable("VANTOREX_PROGRAM", QStringLiteral(VANTOREX_EXECUTABLE));
+}
+
 Look LookOf(const QImage &board, int row, int column)
 {
     const QRect rect = CellRect(row, column);
@@ -54,14 +59,39 @@ QString FirstCellFailing(const QImage &board,
     return QString();
 }
 
+QString CoveredBoardMismatch(const QImage &board, QRgb background)
+{
+    for (int y = 0; y < 505; ++y) {
+        for (int x = 0; x < 505; ++x) {
+            const bool inCell = x >= 20 && y >= 20 && x < 484 && y < 484 && (x - 20) % 31 < 30
+                                && (y - 20) % 31 < 30;
+            const QRgb expected = inCell ? Silver : background;
+            if (board.pixel(x, y) != expected)
+                return QStringLiteral("pixel %1,%2 is #%3")
+                        .arg(x)
+                        .arg(y)
+                        .arg(board.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        }
+    }
+    return QString();
+}
+
 Game::Game(XSession &session, const QStringList &arguments, QProcess::ProcessChannelMode channels)
     : session(session)
 {
     process.setProcessEnvironment(session.Environment());
     process.setProcessChannelMode(channels);
     // VANTOREX_PROGRAM runs the same checks on another build, such as an installed one.
-    process.start(qEnvironmentVariable("VANTOREX_PROGRAM", QStringLiteral(VANTOREX_EXECUTABLE)),
-                  arguments);
+    process.start(GameProgram(), arguments);
+}
+
+Game::Game(XSession &session, const QProcessEnvironment &environment,
+           QProcess::ProcessChannelMode channels)
+    : session(session)
+{
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(channels);
+    process.start(GameProgram(), QStringList());
 }
 
 Game::~Game()
@@ -72,7 +102,7 @@ Game::~Game()
     }
 }
 
-QString Game::WaitForBoard()
+QString Game::WaitForWindow()
 {
     if (!process.waitForStarted(5000))
         return QStringLiteral("vantorex did not start: ") + process.errorString();
@@ -89,6 +119,14 @@ QString Game::WaitForBoard()
     });
     if (!found)
         return QStringLiteral("no managed window of the game's process appeared");
+    return QString();
+}
+
+QString Game::WaitForBoard()
+{
+    const QString error = WaitForWindow();
+    if (!error.isEmpty())
+        return error;
     if (!WaitUntil([&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
         return QStringLiteral("the covered board was never painted");
     return QString();
@@ -102,6 +140,11 @@ QPoint Game::Origin() const
 QImage Game::Board() const
 {
     return session.Grab(QRect(Origin(), QSize(505, 505)));
+}
+
+QImage Game::Client() const
+{
+    return session.Grab(QRect(Origin(), session.Geometry(window).size()));
 }
 
 Look Game::Cell(int row, int column) const

@@ -19,6 +19,8 @@ constexpr int RightButton = 3;
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 QRect CellRect(int row, int column);
+// The program under test: the build's own, or VANTOREX_PROGRAM where that is set.
+QString GameProgram();
 
 // What a cell shows: its colour, read away from the caption, and whether it has a caption.
 struct Look
@@ -39,19 +41,30 @@ QString Describe(const Look &look);
 QString FirstCellFailing(const QImage &board,
                          const std::function<bool(int row, int column, const Look &)> &check);
 
+// The first pixel of a 505 x 505 board that is not where a covered board has it: silver cells,
+// the given background everywhere else; "" when there is none.
+QString CoveredBoardMismatch(const QImage &board, QRgb background);
+
 // One run of the real program on the session's screen; killed if still running at the end.
 class Game
 {
 public:
     explicit Game(XSession &session, const QStringList &arguments = {},
                   QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
+    // The same, in an environment of the test's own instead of the session's.
+    Game(XSession &session, const QProcessEnvironment &environment,
+         QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
     ~Game();
 
-    // Waits for the window to be mapped, framed and painted; returns an error or "".
+    // Waits for the window to be mapped and framed; returns an error or "".
+    QString WaitForWindow();
+    // The same, and for the covered board to be painted.
     QString WaitForBoard();
 
     QPoint Origin() const;
     QImage Board() const;
+    // The whole client area, whatever its size.
+    QImage Client() const;
     Look Cell(int row, int column) const;
     QPoint CellCentre(int row, int column) const;
     void Press(int row, int column, int button);

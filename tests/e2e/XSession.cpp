@@ -127,6 +127,26 @@ QProcessEnvironment XSession::Environment() const
     return environment;
 }
 
+int XSession::Run(const QString &program, const QStringList &arguments) const
+{
+    QProcess helper;
+    helper.setProcessEnvironment(Environment());
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(program, arguments);
+    if (!helper.waitForFinished(20000) || helper.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return helper.exitCode();
+}
+
+void XSession::SetResources(const QByteArray &resources)
+{
+    XChangeProperty(display, DefaultRootWindow(display),
+                    XInternAtom(display, "RESOURCE_MANAGER", False), XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(resources.constData()),
+                    int(resources.size()));
+    XSync(display, False);
+}
+
 void XSession::Pause(int milliseconds) const
 {
     QThread::msleep(ulong(milliseconds));
@@ -274,6 +294,58 @@ void XSession::RequestClose(Window window)
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
+}
+
+namespace {
+
+void SendToRoot(Display *display, XSession::Window window, const char *type,
+                std::initializer_list<long> data)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    int at = 0;
+    for (long item : data)
+        event.xclient.data.l[at++] = item;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+} // namespace
+
+void XSession::RequestMoveResize(Window window, const QRect &frame)
+{
+    // Gravity from the window (0), x, y, width and height given, from a pager (source 2).
+    constexpr long flags = 0 | (1L << 8) | (1L << 9) | (1L << 10) | (1L << 11) | (2L << 12);
+    SendToRoot(display, window, "_NET_MOVERESIZE_WINDOW",
+               {flags, frame.x(), frame.y(), frame.width(), frame.height()});
+}
+
+void XSession::RequestMaximized(Window window, bool maximized)
+{
+    SendToRoot(display, window, "_NET_WM_STATE",
+               {maximized ? 1 : 0,
+                long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+}
+
+void XSession::RequestMinimized(Window window)
+{
+    SendToRoot(display, window, "WM_CHANGE_STATE", {IconicState});
+}
+
+void XSession::RequestActive(Window window)
+{
+    SendToRoot(display, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+bool XSession::IsShown(Window window) const
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool XSession::Ping(Window window, int timeoutMs)

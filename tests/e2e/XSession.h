@@ -25,6 +25,10 @@ public:
     QString DisplayName() const { return displayName; }
     QSize ScreenSize() const;
     QProcessEnvironment Environment() const;
+    QString RuntimeDirectory() const { return runtimeDirectory.path(); }
+    // Runs a helper such as xrandr on the session's screen; its exit code, or -1.
+    int Run(const QString &program, const QStringList &arguments) const;
+    void SetResources(const QByteArray &resources);
 
     // Pointer input through XTest, paced so that Qt sees what a person's hand would produce.
     void MoveTo(QPoint at);
@@ -43,6 +47,12 @@ public:
     QRect Geometry(Window window) const;
     Window Frame(Window window) const;
     void RequestClose(Window window);
+    // Window-manager requests, as a pager or a person at the frame would make them.
+    void RequestMoveResize(Window window, const QRect &frame);
+    void RequestMaximized(Window window, bool maximized);
+    void RequestMinimized(Window window);
+    void RequestActive(Window window);
+    bool IsShown(Window window) const;
     // True once the window's owner has answered the window manager's liveness ping.
     bool Ping(Window window, int timeoutMs);
 

@@ -111,19 +111,8 @@ void TestEndToEnd::coveredBoardOnTheBackground()
     });
     QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
     // Every pixel outside the cells shows the window's background.
-    for (int y = 0; y < 505; ++y) {
-        for (int x = 0; x < 505; ++x) {
-            const bool inCell = x >= 20 && y >= 20 && x < 484 && y < 484 && (x - 20) % 31 < 30
-                                && (y - 20) % 31 < 30;
-            const QRgb expected = inCell ? Silver : background;
-            if ((board.pixel(x, y)) != expected)
-                QFAIL(qPrintable(
-                        QStringLiteral("pixel %1,%2 is #%3")
-                                .arg(x)
-                                .arg(y)
-                                .arg(board.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
-        }
-    }
+    const QString misplaced = CoveredBoardMismatch(board, background);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     QCOMPARE(game.Close(), 0);
 }
 

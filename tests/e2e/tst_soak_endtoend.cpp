@@ -105,7 +105,7 @@ void TestSoakEndToEnd::thousandsOfRandomPresses()
 void TestSoakEndToEnd::manyStartsAndCloses()
 {
     for (int run = 1; run <= 50; ++run) {
-        Game game(*session, {}, QProcess::SeparateChannels);
+        Game game(*session, QStringList(), QProcess::SeparateChannels);
         const QString error = game.WaitForBoard();
         QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("run %1: %2").arg(run).arg(error)));
         QCOMPARE(game.Close(), 0);

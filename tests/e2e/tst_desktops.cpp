@@ -1,0 +1,288 @@
+#include "GameUnderTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QSize ScreenSize(1031, 777);
+const QPoint CentredCorner((1031 - 505) / 2, (777 - 505) / 2);
+
+std::unique_ptr<XSession> StartSession(QSize size, QString *error)
+{
+    auto session = std::make_unique<XSession>();
+    *error = session->Start(size);
+    return session;
+}
+
+#define START_SESSION(name, size) \
+    QString sessionError; \
+    const std::unique_ptr<XSession> name = StartSession(size, &sessionError); \
+    QVERIFY2(sessionError.isEmpty(), qPrintable(sessionError))
+
+#define WAIT_FOR_BOARD(game) \
+    do { \
+        const QString boardError = (game).WaitForBoard(); \
+        QVERIFY2(boardError.isEmpty(), qPrintable(boardError)); \
+    } while (false)
+
+double Luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
+           + 0.0722 * channel(qBlue(colour));
+}
+
+// The contrast of a caption's strongest stroke against the cell's colour.
+double CaptionContrast(const Look &look)
+{
+    const double background = Luminance(look.colour);
+    double best = 1;
+    for (int y = 0; y < look.pixels.height(); ++y) {
+        for (int x = 0; x < look.pixels.width(); ++x) {
+            const double ink = Luminance(look.pixels.pixel(x, y));
+            best = qMax(best, (qMax(ink, background) + 0.05) / (qMin(ink, background) + 0.05));
+        }
+    }
+    return best;
+}
+
+QPoint FrameCorner(const XSession &session, const Game &game)
+{
+    return session.Geometry(session.Frame(game.window)).topLeft();
+}
+
+} // namespace
+
+class TestDesktops : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void darkSchemeKeepsCaptionsReadable();
+    void placedOnlyOnce();
+    void deviceIndependentOfFontDpi();
+    void desktopScaleFactorScalesTheWindow();
+    void waylandSessionRunsOnX();
+    void noDisplay_data();
+    void noDisplay();
+};
+
+void TestDesktops::darkSchemeKeepsCaptionsReadable()
+{
+    START_SESSION(session, ScreenSize);
+    // The colour scheme as a desktop's settings tool writes it.
+    QTemporaryDir config;
+    const QString tool = QStringLiteral("qt%1ct").arg(QT_VERSION_MAJOR);
+    const QString scheme = QStringLiteral("/usr/share/%1/colors/darker.conf").arg(tool);
+    QVERIFY2(QFile::exists(scheme), qPrintable(scheme + QStringLiteral(" is missing")));
+    QDir(config.path()).mkpath(tool);
+    QFile settings(config.filePath(tool + QLatin1Char('/') + tool + QStringLiteral(".conf")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Appearance]\ncustom_palette=true\ncolor_scheme_path=" + scheme.toUtf8()
+                   + "\n");
+    settings.close();
+    QProcessEnvironment environment = session->Environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), tool);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+
+    Game game(*session, environment);
+    WAIT_FOR_BOARD(game);
+    // The scheme's dark button face shows in the margins, so the scheme is in force.
+    QCOMPARE(game.Board().pixel(5, 5), qRgb(0x42, 0x42, 0x45));
+
+    bool sawCount = false, sawMine = false;
+    for (int i = 1; i <= 15 && !(sawCount && sawMine); ++i) {
+        for (int j = 1; j <= 15 && !(sawCount && sawMine); ++j) {
+            if (game.Cell(i, j).colour != Silver)
+                continue;
+            game.Press(i, j, LeftButton);
+            QVERIFY(game.WaitUntilChanged(i, j));
+            const Look look = game.Cell(i, j);
+            if (!look.caption)
+                continue;
+            sawCount = sawCount || look.colour == White;
+            sawMine = sawMine || look.colour == Red;
+            QVERIFY2(CaptionContrast(look) >= 4.5,
+                     qPrintable(QStringLiteral("cell %1,%2: %3 has contrast %4:1")
+                                        .arg(i)
+                                        .arg(j)
+                                        .arg(Describe(look))
+                                        .arg(CaptionContrast(look))));
+            if (look.colour == Red) {
+                // The mine marked: its "X" on yellow.
+                game.Press(i, j, RightButton);
+                QVERIFY(game.WaitFor(i, j, Yellow));
+                QVERIFY(CaptionContrast(game.Cell(i, j)) >= 4.5);
+            }
+        }
+    }
+    QVERIFY(sawCount);
+    QVERIFY(sawMine);
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestDesktops::placedOnlyOnce()
+{
+    START_SESSION(session, ScreenSize);
+    Game game(*session);
+    WAIT_FOR_BOARD(game);
+    const QImage board = game.Board();
+    const QRgb background = board.pixel(0, 0);
+    const QVector<unsigned long> extents = session->Cardinals(game.window, "_NET_FRAME_EXTENTS");
+    QCOMPARE(extents.size(), 4);
+    const QPoint frameOffset = QPoint(int(extents[0]), int(extents[2]));
+    QCOMPARE(FrameCorner(*session, game), CentredCorner);
+
+    // Moved: the window stays where it was put, its cells with it.
+    session->RequestMoveResize(game.window, QRect(40, 30, 505, 505));
+    QVERIFY(WaitUntil([&] { return FrameCorner(*session, game) == QPoint(40, 30); }));
+    QCOMPARE(game.Origin(), QPoint(40, 30) + frameOffset);
+    QVERIFY(WaitUntil([&] { return game.Board() == board; }));
+
+    // Minimised and restored: back where it was, not centred again.
+    session->RequestMinimized(game.window);
+    QVERIFY(WaitUntil([&] { return !session->IsShown(game.window); }));
+    session->RequestActive(game.window);
+    QVERIFY(WaitUntil([&] { return session->IsShown(game.window); }));
+    QVERIFY(WaitUntil([&] { return game.Board() == board; }));
+    QCOMPARE(FrameCorner(*session, game), QPoint(40, 30));
+
+    // Maximised: the board keeps the top-left corner and the rest shows the background.
+    session->RequestMaximized(game.window, true);
+    QVERIFY(WaitUntil([&] { return session->Geometry(game.window).width() > 505; }));
+    QVERIFY(WaitUntil([&] {
+        const QImage client = game.Client();
+        if (client.copy(0, 0, 505, 505) != board)
+            return false;
+        for (int y = 0; y < client.height(); ++y) {
+            for (int x = y < 505 ? 505 : 0; x < client.width(); ++x) {
+                if (client.pixel(x, y) != background)
+                    return false;
+            }
+        }
+        return true;
+    }));
+    session->RequestMaximized(game.window, false);
+    QVERIFY(WaitUntil([&] { return session->Geometry(game.window).size() == QSize(505, 505); }));
+    QCOMPARE(FrameCorner(*session, game), QPoint(40, 30));
+
+    // Made smaller: the board is clipped, with no scroll bars.
+    session->RequestMoveResize(game.window, QRect(40, 30, 300, 200));
+    QVERIFY(WaitUntil([&] { return session->Geometry(game.window).size() == QSize(300, 200); }));
+    QVERIFY(WaitUntil([&] { return game.Client() == board.copy(0, 0, 300, 200); }));
+    QCOMPARE(FrameCorner(*session, game), QPoint(40, 30));
+
+    // And the cells still answer where they are shown.
+    game.Press(2, 2, RightButton);
+    QVERIFY(game.WaitFor(2, 2, Yellow));
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestDesktops::deviceIndependentOfFontDpi()
+{
+    START_SESSION(session, ScreenSize);
+    session->SetResources("Xft.dpi:\t192\n");
+    Game game(*session);
+    WAIT_FOR_BOARD(game);
+    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+    const QImage board = game.Board();
+    const QString misplaced = CoveredBoardMismatch(board, board.pixel(0, 0));
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestDesktops::desktopScaleFactorScalesTheWindow()
+{
+    START_SESSION(session, QSize(1280, 1100));
+    QProcessEnvironment environment = session->Environment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    Game game(*session, environment);
+    const QString error = game.WaitForWindow();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(session->Geometry(game.window).size(), QSize(1010, 1010));
+    // The first cell covers 40..99 and its neighbour starts at 102.
+    QVERIFY(WaitUntil([&] { return game.Client().pixel(99, 99) == Silver; }));
+    const QImage client = game.Client();
+    QVERIFY(client.pixel(39, 39) != Silver);
+    QCOMPARE(client.pixel(40, 40), Silver);
+    QCOMPARE(client.pixel(99, 99), Silver);
+    QVERIFY(client.pixel(100, 99) != Silver);
+    QCOMPARE(client.pixel(102, 40), Silver);
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestDesktops::waylandSessionRunsOnX()
+{
+    START_SESSION(session, ScreenSize);
+    // A Wayland compositor beside the X server, as in a Wayland session with Xwayland.
+    QProcess compositor;
+    QProcessEnvironment environment = session->Environment();
+    compositor.setProcessEnvironment(environment);
+    compositor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    compositor.setStandardOutputFile(QProcess::nullDevice());
+    const QString socket = QStringLiteral("wayland-vantorex");
+    compositor.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"),
+                      QStringLiteral("--socket=") + socket, QStringLiteral("--idle-time=0")});
+    QVERIFY2(compositor.waitForStarted(5000), qPrintable(compositor.errorString()));
+    const QString socketPath = session->RuntimeDirectory() + QLatin1Char('/') + socket;
+    QVERIFY2(WaitUntil([&] { return QFile::exists(socketPath); }, 10000),
+             "weston did not open its socket");
+
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    Game game(*session, environment);
+    WAIT_FOR_BOARD(game);
+    QCOMPARE(FrameCorner(*session, game), CentredCorner);
+    QCOMPARE(game.Close(), 0);
+    compositor.terminate();
+    compositor.waitForFinished(5000);
+}
+
+void TestDesktops::noDisplay_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("not set") << false << QString()
+                             << "vantorex: no display to show the game on (DISPLAY is not set)";
+    QTest::newRow("empty") << true << QString() << "vantorex: cannot open the X display \"\"";
+    QTest::newRow("no server there") << true << ":987"
+                                     << "vantorex: cannot open the X display \":987\"";
+    QTest::newRow("garbage") << true << "garbage"
+                             << "vantorex: cannot open the X display \"garbage\"";
+}
+
+void TestDesktops::noDisplay()
+{
+    QFETCH(bool, set);
+    QFETCH(QString, display);
+    QFETCH(QString, expected);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    if (set)
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.start(GameProgram(), QStringList());
+    QVERIFY(game.waitForFinished(20000));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(game.readAllStandardError()), expected + QLatin1Char('\n'));
+    QCOMPARE(game.readAllStandardOutput(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestDesktops)
+#include "tst_desktops.moc"
