@@ -20,6 +20,7 @@ expected=(
     ./usr/share/icons/hicolor/scalable/apps/org.vantorex.Vantorex.svg
     ./usr/share/doc/vantorex/copyright
     ./usr/share/doc/vantorex/changelog.gz
+    ./usr/share/man/man6/vantorex.6.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/org.vantorex.Vantorex.png")
@@ -37,7 +38,8 @@ echo "depends: $depends"
 grep -Eq 'libqt[56]widgets[56]' <<<"$depends" || { echo "no Qt Widgets dependency"; exit 1; }
 grep -q 'libc6' <<<"$depends" || { echo "no C library dependency"; exit 1; }
 
-lintian --fail-on error "$deb"
+# Every tag counts: the package is expected to be clean.
+lintian --fail-on error,warning "$deb"
 
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)

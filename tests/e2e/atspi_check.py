@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""What a screen reader sees of the real game, through AT-SPI.
+
+Run inside dbus-run-session: starts a private Xvfb with openbox, the game with Qt's
+accessibility bridge on, presses a cell with real pointer input and checks the names and the
+change events that the reader receives.
+Arguments: the game's executable.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def wait_until(condition, seconds=15.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    return None
+
+
+def start_x():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1031x777x24",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        display = ":" + numbers.readline().strip()
+    os.environ["DISPLAY"] = display
+    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
+    time.sleep(1)
+    return [manager, server]
+
+
+def find_game():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "vantorex":
+            for child in app:
+                if child is not None and child.getRole() == pyatspi.ROLE_FRAME:
+                    return child
+    return None
+
+
+def press(cell, button):
+    extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+    time.sleep(0.05)
+    subprocess.run(["xdotool", "mousedown", str(button)], check=True)
+    time.sleep(0.05)
+    subprocess.run(["xdotool", "mouseup", str(button)], check=True)
+
+
+def main():
+    game_path = sys.argv[1]
+    helpers = start_x()
+    runtime = tempfile.TemporaryDirectory()
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       XDG_RUNTIME_DIR=runtime.name)
+    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        environment.pop(name, None)
+    game = subprocess.Popen([game_path], env=environment)
+    try:
+        frame = wait_until(find_game)
+        if frame is None:
+            fail("no frame of the game appeared on the accessibility bus")
+        if frame.name != "Vantorex":
+            fail("the frame is named %r" % frame.name)
+        cells = [cell for cell in frame]
+        if len(cells) != 225:
+            fail("the frame has %d children" % len(cells))
+        for index, cell in enumerate(cells):
+            expected = "Row %d, column %d: covered" % (index // 15 + 1, index % 15 + 1)
+            if cell.getRole() != pyatspi.ROLE_TABLE_CELL or cell.name != expected:
+                fail("child %d is a %s named %r" % (index, cell.getRoleName(), cell.name))
+
+        heard = []
+        loop = GLib.MainLoop()
+
+        def listener(event):
+            heard.append((event.source.name, event.type))
+
+        pyatspi.Registry.registerEventListener(listener,
+                                               "object:property-change:accessible-name")
+        # A right press marks the cell, whatever it hides.
+        target = cells[7 * 15 + 4]
+        GLib.timeout_add(500, lambda: press(target, 3) and False)
+        GLib.timeout_add(4000, loop.quit)
+        loop.run()
+        pyatspi.Registry.deregisterEventListener(listener,
+                                                 "object:property-change:accessible-name")
+
+        if target.name != "Row 8, column 5: marked":
+            fail("after a right press the cell is named %r" % target.name)
+        if ("Row 8, column 5: marked", "object:property-change:accessible-name") not in heard:
+            fail("no name change was announced; heard %r" % heard)
+        print("PASS: frame 'Vantorex' with 225 named cells; a press announced %r"
+              % target.name)
+    finally:
+        game.terminate()
+        game.wait(10)
+        for helper in helpers:
+            helper.terminate()
+            helper.wait(10)
+
+
+if __name__ == "__main__":
+    main()

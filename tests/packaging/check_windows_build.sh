@@ -1,0 +1,57 @@
+#!/bin/bash
+# Checks the cross-built Windows game and its release archive: a 32-bit GUI executable that
+# imports nothing but Windows' own DLLs, with the six-size icon group, and a zip holding it
+# with its documents.
+# Arguments: the executable, the zip.
+set -euo pipefail
+exe=$1
+zip=$2
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+check_executable() {
+    headers=$(i686-w64-mingw32-objdump -p "$1")
+    file_format=$(i686-w64-mingw32-objdump -f "$1" | sed -n 's/.*file format //p')
+    [[ $file_format == pei-i386 ]] || { echo "$1 is $file_format, not PE32 for i386"; exit 1; }
+    grep -Eq '^Magic[[:space:]]+010b' <<<"$headers" || { echo "not a PE32 (32-bit) image"; exit 1; }
+    grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" \
+        || { echo "not a Windows GUI program"; exit 1; }
+
+    # Windows' own DLLs, and the C runtime that every Windows release ships.
+    system_dlls='^(advapi32|comdlg32|dwmapi|gdi32|imm32|kernel32|msvcrt|netapi32|ole32|oleaut32|shell32|shlwapi|user32|userenv|uxtheme|version|winmm|ws2_32|wtsapi32|d3d9|d3d11|dxgi|dwrite|winspool\.drv|setupapi|crypt32|bcrypt|secur32|mpr|authz)\.dll$'
+    imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+    echo "imports: $(tr '\n' ' ' <<<"$imports")"
+    [[ -n $imports ]] || { echo "no imports found"; exit 1; }
+    while read -r dll; do
+        grep -Eq "$system_dlls" <<<"$dll" || { echo "imports $dll, which Windows does not ship"; exit 1; }
+    done <<<"$imports"
+
+    resources=$(wrestool --list "$1")
+    [[ $(grep -c 'type=group_icon' <<<"$resources") -eq 1 ]] \
+        || { echo "not exactly one icon group"; exit 1; }
+    wrestool --extract --type=14 "$1" >"$out/icon.ico"
+    listing=$(icotool --list "$out/icon.ico")
+    echo "$listing"
+    for size in 16 32 48 64 128 256; do
+        grep -q -- "--width=$size --height=$size --bit-depth=32" <<<"$listing" \
+            || { echo "the icon group has no ${size}x${size} image at 32-bit colour"; exit 1; }
+    done
+    [[ $(wc -l <<<"$listing") -eq 6 ]] || { echo "the icon group holds other images as well"; exit 1; }
+}
+
+echo "== $exe"
+check_executable "$exe"
+
+top=$(basename "$zip" .zip)
+contents=$(unzip -Z1 "$zip")
+for name in vantorex.exe README.md LICENSE.txt QT-NOTICE.txt LGPL-3.txt GPL-3.txt; do
+    grep -qxF "$top/$name" <<<"$contents" || { echo "the archive lacks $top/$name"; exit 1; }
+done
+unzip -p "$zip" "$top/vantorex.exe" >"$out/archived.exe"
+echo "== vantorex.exe in $zip"
+check_executable "$out/archived.exe"
+unzip -p "$zip" "$top/LICENSE.txt" | grep -q '^MIT License' || { echo "no MIT licence"; exit 1; }
+unzip -p "$zip" "$top/QT-NOTICE.txt" | grep -q 'code.qt.io/qt/qtbase.git' \
+    || { echo "the Qt notice does not say where Qt's source is"; exit 1; }
+echo "$zip: $(wc -l <<<"$contents") entries"
