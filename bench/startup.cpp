@@ -117,8 +117,8 @@ int main(int argc, char *argv[])
                 "--------------", "--------", "--------");
     std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6.2f |\n",
                 qPrintable(QStringLiteral("launch to covered board (%1 runs)").arg(runs)), gameTime,
-                baseTime, gameTime / baseTime, 1.10);
+                baseTime, gameTime / baseTime, 0.90);
     std::printf("| %-38s | %8.0f KiB | %8.0f KiB | %6.3f | %6.2f |\n", "peak resident memory",
-                gamePeak, basePeak, gamePeak / basePeak, 1.10);
+                gamePeak, basePeak, gamePeak / basePeak, 1.00);
     return 0;
 }

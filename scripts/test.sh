@@ -53,4 +53,4 @@ rm -f "$windows_build"/vantorex-*-win32.zip
 (cd "$windows_build" && cpack -G ZIP >/dev/null)
 bash "$project_root/tests/packaging/check_windows_build.sh" "$windows_build/src/vantorex.exe" \
     "$(ls "$windows_build"/vantorex-*-win32.zip)"
-echo "Windows 32-bit under Wine: not run; this machine cannot execute 32-bit x86 code, which Wine needs for a 32-bit program"
+echo "Windows 32-bit under Wine: not run, as this machine cannot execute 32-bit x86 code"
