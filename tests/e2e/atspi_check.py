@@ -72,6 +72,8 @@ def main():
                        XDG_RUNTIME_DIR=runtime.name)
     for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
         environment.pop(name, None)
+    # The reader is up before the game starts, as a screen reader is at login.
+    pyatspi.Registry.getDesktop(0)
     game = subprocess.Popen([game_path], env=environment)
     try:
         frame = wait_until(find_game)
