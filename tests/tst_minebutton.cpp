@@ -1,11 +1,11 @@
 #include "Accessibility.h"
+#include "Contrast.h"
 #include "Unit1.h"
 
 #include <QAccessible>
 
 #include <QtTest>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -295,23 +295,6 @@ void TestMineButton::pressEventsReachMouseDown()
 }
 
 namespace {
-
-// WCAG's relative luminance and contrast ratio.
-double Luminance(QRgb colour)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
-           + 0.0722 * channel(qBlue(colour));
-}
-
-double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 QPalette DarkScheme()
 {

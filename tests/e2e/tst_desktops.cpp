@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "GameUnderTest.h"
 
 #include <QDir>
@@ -5,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -31,26 +31,13 @@ std::unique_ptr<XSession> StartSession(QSize size, QString *error)
         QVERIFY2(boardError.isEmpty(), qPrintable(boardError)); \
     } while (false)
 
-double Luminance(QRgb colour)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
-           + 0.0722 * channel(qBlue(colour));
-}
-
 // The contrast of a caption's strongest stroke against the cell's colour.
 double CaptionContrast(const Look &look)
 {
-    const double background = Luminance(look.colour);
     double best = 1;
     for (int y = 0; y < look.pixels.height(); ++y) {
-        for (int x = 0; x < look.pixels.width(); ++x) {
-            const double ink = Luminance(look.pixels.pixel(x, y));
-            best = qMax(best, (qMax(ink, background) + 0.05) / (qMin(ink, background) + 0.05));
-        }
+        for (int x = 0; x < look.pixels.width(); ++x)
+            best = qMax(best, Contrast(look.pixels.pixel(x, y), look.colour));
     }
     return best;
 }

@@ -4,6 +4,7 @@
 # with its documents.
 # Arguments: the executable, the zip.
 set -euo pipefail
+source "$(dirname "$0")/icon_sizes.sh"
 exe=$1
 zip=$2
 
@@ -31,13 +32,7 @@ check_executable() {
     [[ $(grep -c 'type=group_icon' <<<"$resources") -eq 1 ]] \
         || { echo "not exactly one icon group"; exit 1; }
     wrestool --extract --type=14 "$1" >"$out/icon.ico"
-    listing=$(icotool --list "$out/icon.ico")
-    echo "$listing"
-    for size in 16 32 48 64 128 256; do
-        grep -q -- "--width=$size --height=$size --bit-depth=32" <<<"$listing" \
-            || { echo "the icon group has no ${size}x${size} image at 32-bit colour"; exit 1; }
-    done
-    [[ $(wc -l <<<"$listing") -eq 6 ]] || { echo "the icon group holds other images as well"; exit 1; }
+    check_icon_sizes "$out/icon.ico"
 }
 
 echo "== $exe"

@@ -3,6 +3,7 @@
 # the icon holds its six sizes at 32-bit colour.
 # Argument: the source directory.
 set -euo pipefail
+source "$(dirname "$0")/icon_sizes.sh"
 icons=$1/icons
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -12,10 +13,4 @@ i686-w64-mingw32-windres --preprocessor=cpp --include-dir "$icons" --input "$ico
     --output "$out/vantorex.res" --output-format coff
 [[ -s $out/vantorex.res ]] || { echo "windres wrote nothing"; exit 1; }
 
-listing=$(icotool --list "$icons/vantorex.ico")
-echo "$listing"
-for size in 16 32 48 64 128 256; do
-    grep -q -- "--width=$size --height=$size --bit-depth=32" <<<"$listing" \
-        || { echo "the icon has no ${size}x${size} image at 32-bit colour"; exit 1; }
-done
-[[ $(wc -l <<<"$listing") -eq 6 ]] || { echo "the icon holds other images as well"; exit 1; }
+check_icon_sizes "$icons/vantorex.ico"
