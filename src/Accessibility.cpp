@@ -5,10 +5,6 @@
 
 namespace {
 
-// The board's geometry is fixed, so a cell's place tells its row and column.
-constexpr int BoardMargin = 20;
-constexpr int CellPitch = 31;
-
 class TMineButtonAccessible : public QAccessibleWidget
 {
 public:
@@ -20,6 +16,7 @@ public:
         if (kind != QAccessible::Name)
             return QAccessibleWidget::text(kind);
         const auto *cell = static_cast<const TMineButton *>(widget());
+        // The layout is fixed, so a cell's place tells its row and column.
         return QStringLiteral("Row %1, column %2: %3")
                 .arg((cell->y() - BoardMargin) / CellPitch + 1)
                 .arg((cell->x() - BoardMargin) / CellPitch + 1)

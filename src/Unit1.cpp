@@ -19,12 +19,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-constexpr int BoardSize = 15;
-constexpr int CellSize = 30;
-constexpr int CellPitch = 31;
-constexpr int BoardMargin = 20;
-constexpr int ClientSize = 505;
-
 // Milliseconds since the system started, wrapping at 32 bits like the Windows tick count.
 quint32 TickCount()
 {

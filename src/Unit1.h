@@ -10,6 +10,13 @@ constexpr QRgb clWhite = qRgb(255, 255, 255);
 constexpr QRgb clRed = qRgb(255, 0, 0);
 constexpr QRgb clYellow = qRgb(255, 255, 0);
 
+// The board's fixed layout in the client area, in pixels except for BoardSize.
+constexpr int BoardSize = 15;
+constexpr int CellSize = 30;
+constexpr int CellPitch = 31;
+constexpr int BoardMargin = 20;
+constexpr int ClientSize = 505;
+
 class TMineButton : public QLabel
 {
     Q_OBJECT

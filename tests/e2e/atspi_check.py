@@ -39,6 +39,10 @@ def start_x():
     with os.fdopen(read_end) as numbers:
         display = ":" + numbers.readline().strip()
     os.environ["DISPLAY"] = display
+    # As a login does: services the bus starts later, the accessibility bus among them, learn
+    # the display. The bus launcher then publishes its address on the root window, which is
+    # where Qt 5 looks for it.
+    subprocess.run(["dbus-update-activation-environment", "DISPLAY"], check=True)
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
     time.sleep(1)
     return [manager, server]

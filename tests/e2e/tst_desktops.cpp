@@ -20,17 +20,6 @@ std::unique_ptr<XSession> StartSession(QSize size, QString *error)
     return session;
 }
 
-#define START_SESSION(name, size) \
-    QString sessionError; \
-    const std::unique_ptr<XSession> name = StartSession(size, &sessionError); \
-    QVERIFY2(sessionError.isEmpty(), qPrintable(sessionError))
-
-#define WAIT_FOR_BOARD(game) \
-    do { \
-        const QString boardError = (game).WaitForBoard(); \
-        QVERIFY2(boardError.isEmpty(), qPrintable(boardError)); \
-    } while (false)
-
 // The contrast of a caption's strongest stroke against the cell's colour.
 double CaptionContrast(const Look &look)
 {
@@ -65,7 +54,9 @@ private slots:
 
 void TestDesktops::darkSchemeKeepsCaptionsReadable()
 {
-    START_SESSION(session, ScreenSize);
+    QString error;
+    const std::unique_ptr<XSession> session = StartSession(ScreenSize, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     // The colour scheme as a desktop's settings tool writes it.
     QTemporaryDir config;
     const QString tool = QStringLiteral("qt%1ct").arg(QT_VERSION_MAJOR);
@@ -82,7 +73,8 @@ void TestDesktops::darkSchemeKeepsCaptionsReadable()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
 
     Game game(*session, environment);
-    WAIT_FOR_BOARD(game);
+    error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     // The scheme's dark button face shows in the margins, so the scheme is in force.
     QCOMPARE(game.Board().pixel(5, 5), qRgb(0x42, 0x42, 0x45));
 
@@ -119,9 +111,12 @@ void TestDesktops::darkSchemeKeepsCaptionsReadable()
 
 void TestDesktops::placedOnlyOnce()
 {
-    START_SESSION(session, ScreenSize);
+    QString error;
+    const std::unique_ptr<XSession> session = StartSession(ScreenSize, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     Game game(*session);
-    WAIT_FOR_BOARD(game);
+    error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     const QImage board = game.Board();
     const QRgb background = board.pixel(0, 0);
     const QVector<unsigned long> extents = session->Cardinals(game.window, "_NET_FRAME_EXTENTS");
@@ -176,10 +171,13 @@ void TestDesktops::placedOnlyOnce()
 
 void TestDesktops::deviceIndependentOfFontDpi()
 {
-    START_SESSION(session, ScreenSize);
+    QString error;
+    const std::unique_ptr<XSession> session = StartSession(ScreenSize, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     session->SetResources("Xft.dpi:\t192\n");
     Game game(*session);
-    WAIT_FOR_BOARD(game);
+    error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
     const QImage board = game.Board();
     const QString misplaced = CoveredBoardMismatch(board, board.pixel(0, 0));
@@ -189,11 +187,13 @@ void TestDesktops::deviceIndependentOfFontDpi()
 
 void TestDesktops::desktopScaleFactorScalesTheWindow()
 {
-    START_SESSION(session, QSize(1280, 1100));
+    QString error;
+    const std::unique_ptr<XSession> session = StartSession(QSize(1280, 1100), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QProcessEnvironment environment = session->Environment();
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     Game game(*session, environment);
-    const QString error = game.WaitForWindow();
+    error = game.WaitForWindow();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(session->Geometry(game.window).size(), QSize(1010, 1010));
     // The first cell covers 40..99 and its neighbour starts at 102.
@@ -209,7 +209,9 @@ void TestDesktops::desktopScaleFactorScalesTheWindow()
 
 void TestDesktops::waylandSessionRunsOnX()
 {
-    START_SESSION(session, ScreenSize);
+    QString error;
+    const std::unique_ptr<XSession> session = StartSession(ScreenSize, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     // A Wayland compositor beside the X server, as in a Wayland session with Xwayland.
     QProcess compositor;
     QProcessEnvironment environment = session->Environment();
@@ -228,7 +230,8 @@ void TestDesktops::waylandSessionRunsOnX()
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
     environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     Game game(*session, environment);
-    WAIT_FOR_BOARD(game);
+    error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(FrameCorner(*session, game), CentredCorner);
     QCOMPARE(game.Close(), 0);
     compositor.terminate();
