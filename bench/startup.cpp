@@ -1,9 +1,12 @@
 // Start-up time to the first frame of the covered board, and peak resident memory, of the game
-// against the toolkit's floor, alternating the two on one private X server.
+// against the toolkit's floor, alternating them on one private X server. The game runs twice:
+// as shipped, and with the OpenGL integration that Qt's X11 platform would choose for itself,
+// which shows what skipping it is worth with this Qt.
 #include "GameUnderTest.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <algorithm>
@@ -38,17 +41,27 @@ bool Covered(const XSession &session, XSession::Window window)
     return true;
 }
 
-// Runs the program until its board shows, then closes it through the window manager.
-bool Measure(XSession &session, const QByteArray &program, Sample *sample)
+struct Program
 {
+    QByteArray path;
+    QString glIntegration;
+};
+
+// Runs the program until its board shows, then closes it through the window manager.
+bool Measure(XSession &session, const Program &program, Sample *sample)
+{
+    QProcessEnvironment variables = session.Environment();
+    variables.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    if (!program.glIntegration.isEmpty())
+        variables.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), program.glIntegration);
     QList<QByteArray> environment;
-    for (const QString &entry : session.Environment().toStringList())
+    for (const QString &entry : variables.toStringList())
         environment << entry.toLocal8Bit();
     std::vector<char *> envp;
     for (QByteArray &entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    QByteArray path = program;
+    QByteArray path = program.path;
     char *argv[] = {path.data(), nullptr};
 
     QElapsedTimer clock;
@@ -94,14 +107,19 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QByteArray programs[] = {VANTOREX_EXECUTABLE, BASELINE_EXECUTABLE};
-    std::vector<double> times[2], peaks[2];
+    // Qt's X11 platform tries GLX first when left to choose.
+    const Program programs[] = {{VANTOREX_EXECUTABLE, QString()},
+                                {VANTOREX_EXECUTABLE, QStringLiteral("xcb_glx")},
+                                {BASELINE_EXECUTABLE, QString()}};
+    constexpr int count = 3;
+    std::vector<double> times[count], peaks[count];
     for (int run = 0; run < runs; ++run) {
-        for (int k = 0; k < 2; ++k) {
-            const int which = (run + k) % 2;
+        for (int k = 0; k < count; ++k) {
+            const int which = (run + k) % count;
             Sample sample;
             if (!Measure(session, programs[which], &sample)) {
-                std::fprintf(stderr, "run %d of %s failed\n", run, programs[which].constData());
+                std::fprintf(stderr, "run %d of %s failed\n", run,
+                             programs[which].path.constData());
                 return 1;
             }
             times[which].push_back(sample.milliseconds);
@@ -109,16 +127,28 @@ int main(int argc, char *argv[])
         }
     }
 
-    const double gameTime = Median(times[0]), baseTime = Median(times[1]);
-    const double gamePeak = Median(peaks[0]), basePeak = Median(peaks[1]);
-    std::printf("| %-38s | %12s | %12s | %6s | %6s |\n", "start-up, median of runs", "game",
-                "baseline", "ratio", "target");
+    const double baseTime = Median(times[2]), basePeak = Median(peaks[2]);
+    std::printf(
+            "| %-38s | %12s | %12s | %6s | %6s |\n",
+            qPrintable(QStringLiteral("start-up with Qt %1").arg(QString::fromLatin1(qVersion()))),
+            "game", "baseline", "ratio", "target");
     std::printf("|%s|%s|%s|%s|%s|\n", "----------------------------------------", "--------------",
                 "--------------", "--------", "--------");
-    std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6.2f |\n",
-                qPrintable(QStringLiteral("launch to covered board (%1 runs)").arg(runs)), gameTime,
-                baseTime, gameTime / baseTime, 0.90);
-    std::printf("| %-38s | %8.0f KiB | %8.0f KiB | %6.3f | %6.2f |\n", "peak resident memory",
-                gamePeak, basePeak, gamePeak / basePeak, 1.00);
+    const QString launch = QStringLiteral("launch to covered board (median of %1)").arg(runs);
+    const char *withGl = "  the same, GL integration left to Qt";
+    const auto timeRow = [&](const char *label, int which, const char *target) {
+        const double time = Median(times[which]);
+        std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6s |\n", label, time, baseTime,
+                    time / baseTime, target);
+    };
+    const auto peakRow = [&](const char *label, int which, const char *target) {
+        const double peak = Median(peaks[which]);
+        std::printf("| %-38s | %8.0f KiB | %8.0f KiB | %6.3f | %6s |\n", label, peak, basePeak,
+                    peak / basePeak, target);
+    };
+    timeRow(qPrintable(launch), 0, "0.90");
+    timeRow(withGl, 1, "");
+    peakRow("peak resident memory (median)", 0, "1.00");
+    peakRow(withGl, 1, "");
     return 0;
 }
