@@ -1,6 +1,8 @@
 #include "XSession.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -60,29 +62,45 @@ XSession::~XSession()
     }
 }
 
-QString XSession::Start(QSize screen)
+QString XSession::Start(QSize screen, Server kind)
 {
+    QString program = QStringLiteral("Xvfb");
     // -displayfd lets the server pick a free display and tell us which.
+    QStringList arguments = {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                             QStringLiteral("-noreset")};
+    if (kind == Server::Xvfb) {
+        arguments << QStringLiteral("-screen") << QStringLiteral("0")
+                  << QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    } else {
+        program = QStringLiteral("Xorg");
+        const QString error = WriteDummyConfiguration(screen);
+        if (!error.isEmpty())
+            return error;
+        const QString directory = runtimeDirectory.path();
+        // An empty configuration directory keeps the machine's own snippets out.
+        QDir(directory).mkdir(QStringLiteral("xorg.conf.d"));
+        arguments << QStringLiteral("-config") << directory + QStringLiteral("/xorg.conf")
+                  << QStringLiteral("-configdir") << directory + QStringLiteral("/xorg.conf.d")
+                  << QStringLiteral("-logfile") << directory + QStringLiteral("/Xorg.log")
+                  << QStringLiteral("-novtswitch") << QStringLiteral("-sharevts");
+    }
     server.setProcessChannelMode(QProcess::SeparateChannels);
-    server.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                  QStringLiteral("0"),
-                  QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                  QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    server.start(program, arguments);
     if (!server.waitForStarted(5000))
-        return QStringLiteral("Xvfb did not start: ") + server.errorString();
+        return program + QStringLiteral(" did not start: ") + server.errorString();
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
-    while (!number.contains('\n') && clock.elapsed() < 10000) {
+    while (!number.contains('\n') && clock.elapsed() < 20000) {
         server.waitForReadyRead(200);
         number += server.readAllStandardOutput();
         if (server.state() == QProcess::NotRunning)
-            return QStringLiteral("Xvfb ended: ")
+            return program + QStringLiteral(" ended: ")
                    + QString::fromLocal8Bit(server.readAllStandardError());
     }
     if (!number.contains('\n'))
-        return QStringLiteral("Xvfb did not report its display");
+        return program + QStringLiteral(" did not report its display");
     displayName = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
     display = XOpenDisplay(displayName.toLatin1().constData());
@@ -127,15 +145,67 @@ QProcessEnvironment XSession::Environment() const
     return environment;
 }
 
-int XSession::Run(const QString &program, const QStringList &arguments) const
+bool XSession::Run(const QString &program, const QStringList &arguments, QByteArray *output) const
 {
     QProcess helper;
     helper.setProcessEnvironment(Environment());
-    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper.start(program, arguments);
-    if (!helper.waitForFinished(20000) || helper.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return helper.exitCode();
+    const bool succeeded = helper.waitForFinished(20000)
+                           && helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
+    if (output)
+        *output = helper.readAllStandardOutput();
+    return succeeded;
+}
+
+QString XSession::WriteDummyConfiguration(QSize screen) const
+{
+    // One mode of exactly the screen's size, at about 60 Hz, within the ranges given.
+    const int width = screen.width(), height = screen.height();
+    const int lineLength = width + 136, frameLines = height + 30;
+    const double megahertz = lineLength * frameLines * 60 / 1e6;
+    QFile file(runtimeDirectory.path() + QStringLiteral("/xorg.conf"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return QStringLiteral("cannot write ") + file.fileName();
+    file.write(QStringLiteral(R"(Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+    Identifier "card"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+    Modeline "screen" %1 %2 %3 %4 %5 %6 %7 %8 %9
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "card"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "screen"
+        Virtual %2 %6
+    EndSubSection
+EndSection
+)")
+                       .arg(megahertz, 0, 'f', 2)
+                       .arg(width)
+                       .arg(width + 24)
+                       .arg(width + 56)
+                       .arg(lineLength)
+                       .arg(height)
+                       .arg(height + 3)
+                       .arg(height + 13)
+                       .arg(frameLines)
+                       .toLatin1());
+    return QString();
 }
 
 void XSession::SetResources(const QByteArray &resources)

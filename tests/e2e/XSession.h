@@ -20,14 +20,19 @@ public:
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
 
-    // Starts Xvfb with one screen of the given size, then openbox; returns an error or "".
-    QString Start(QSize screen);
+    // Xvfb is the usual server. Xorg with its dummy driver is slower to start, but, unlike
+    // Xvfb, lets xrandr split its screen into monitors.
+    enum class Server { Xvfb, XorgDummy };
+
+    // Starts the server with one screen of the given size, then openbox; returns an error or "".
+    QString Start(QSize screen, Server kind = Server::Xvfb);
     QString DisplayName() const { return displayName; }
     QSize ScreenSize() const;
     QProcessEnvironment Environment() const;
     QString RuntimeDirectory() const { return runtimeDirectory.path(); }
-    // Runs a helper such as xrandr on the session's screen; its exit code, or -1.
-    int Run(const QString &program, const QStringList &arguments) const;
+    // Runs a helper such as xrandr on the session's screen; true if it succeeded.
+    bool Run(const QString &program, const QStringList &arguments,
+             QByteArray *output = nullptr) const;
     void SetResources(const QByteArray &resources);
 
     // Pointer input through XTest, paced so that Qt sees what a person's hand would produce.
@@ -58,6 +63,7 @@ public:
 
 private:
     void Pause(int milliseconds) const;
+    QString WriteDummyConfiguration(QSize screen) const;
 
     QProcess server;
     QProcess windowManager;

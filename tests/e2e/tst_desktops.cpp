@@ -13,10 +13,11 @@ namespace {
 const QSize ScreenSize(1031, 777);
 const QPoint CentredCorner((1031 - 505) / 2, (777 - 505) / 2);
 
-std::unique_ptr<XSession> StartSession(QSize size, QString *error)
+std::unique_ptr<XSession> StartSession(QSize size, QString *error,
+                                       XSession::Server server = XSession::Server::Xvfb)
 {
     auto session = std::make_unique<XSession>();
-    *error = session->Start(size);
+    *error = session->Start(size, server);
     return session;
 }
 
@@ -45,6 +46,8 @@ class TestDesktops : public QObject
 private slots:
     void darkSchemeKeepsCaptionsReadable();
     void placedOnlyOnce();
+    void severalMonitors_data();
+    void severalMonitors();
     void deviceIndependentOfFontDpi();
     void desktopScaleFactorScalesTheWindow();
     void waylandSessionRunsOnX();
@@ -166,6 +169,51 @@ void TestDesktops::placedOnlyOnce()
     // And the cells still answer where they are shown.
     game.Press(2, 2, RightButton);
     QVERIFY(game.WaitFor(2, 2, Yellow));
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestDesktops::severalMonitors_data()
+{
+    QTest::addColumn<QString>("primary");
+
+    QTest::newRow("primary on the left") << "left";
+    QTest::newRow("primary on the right") << "right";
+}
+
+// One 1824 x 768 screen as two monitors, 1024 x 768 at 0,0 and 800 x 600 at 1024,0. Centring on
+// the primary monitor alone would put the frame at 259,131 or at 1171,47.
+void TestDesktops::severalMonitors()
+{
+    QFETCH(QString, primary);
+
+    QString error;
+    const std::unique_ptr<XSession> session =
+            StartSession(QSize(1824, 768), &error, XSession::Server::XorgDummy);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // The dummy driver's one output, which is the primary output, joins the primary monitor;
+    // the other monitor has none.
+    const QString xrandr = QStringLiteral("xrandr");
+    const auto setMonitor = [&](const char *monitor, const char *geometry) {
+        const bool isPrimary = primary == QLatin1String(monitor);
+        return session->Run(xrandr,
+                            {QStringLiteral("--setmonitor"),
+                             (isPrimary ? QStringLiteral("*") : QString()) + QLatin1String(monitor),
+                             QLatin1String(geometry),
+                             isPrimary ? QStringLiteral("DUMMY0") : QStringLiteral("none")});
+    };
+    QVERIFY(setMonitor("left", "1024/270x768/203+0+0"));
+    QVERIFY(setMonitor("right", "800/211x600/159+1024+0"));
+    QByteArray listed;
+    QVERIFY(session->Run(xrandr, {QStringLiteral("--listmonitors")}, &listed));
+    const QString monitors = QString::fromLatin1(listed);
+    QVERIFY2(monitors.startsWith(QLatin1String("Monitors: 2\n")), qPrintable(monitors));
+    QVERIFY2(monitors.contains(QLatin1String(" *") + primary + QLatin1Char(' ')),
+             qPrintable(monitors));
+
+    Game game(*session);
+    error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(FrameCorner(*session, game), QPoint(659, 131));
     QCOMPARE(game.Close(), 0);
 }
 
