@@ -181,7 +181,8 @@ void TestDesktops::severalMonitors_data()
 }
 
 // One 1824 x 768 screen as two monitors, 1024 x 768 at 0,0 and 800 x 600 at 1024,0. Centring on
-// the primary monitor alone would put the frame at 259,131 or at 1171,47.
+// the primary monitor alone would put the frame at 259,131 or at 1171,47. Qt 5.15 reads the
+// server's outputs rather than its monitors, and so sees one screen with the same bounds.
 void TestDesktops::severalMonitors()
 {
     QFETCH(QString, primary);
