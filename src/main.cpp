@@ -79,12 +79,9 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
 #endif
 
-    // Every size is in device pixels: the game does no scaling of its own.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Every size is in device pixels: the game does no scaling of its own. Unlike Qt 5's
+    // AA_DisableHighDpiScaling, the variable leaves the desktop's own scale factors in force.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-#else
-    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-#endif
 
     const TStartupVariables variables = TStartupVariables::FromEnvironment();
     ApplyStartup(ChooseStartup(variables));

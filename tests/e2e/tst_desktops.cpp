@@ -49,6 +49,7 @@ private slots:
     void severalMonitors_data();
     void severalMonitors();
     void deviceIndependentOfFontDpi();
+    void desktopScaleFactorScalesTheWindow_data();
     void desktopScaleFactorScalesTheWindow();
     void waylandSessionRunsOnX();
     void noDisplay_data();
@@ -224,7 +225,10 @@ void TestDesktops::deviceIndependentOfFontDpi()
     const std::unique_ptr<XSession> session = StartSession(ScreenSize, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     session->SetResources("Xft.dpi:\t192\n");
-    Game game(*session);
+    // Qt 6 scales by the font DPI unless told not to; Qt 5 only when asked, as some desktops do.
+    QProcessEnvironment environment = session->Environment();
+    environment.insert(QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR"), QStringLiteral("1"));
+    Game game(*session, environment);
     error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
@@ -234,13 +238,24 @@ void TestDesktops::deviceIndependentOfFontDpi()
     QCOMPARE(game.Close(), 0);
 }
 
+void TestDesktops::desktopScaleFactorScalesTheWindow_data()
+{
+    QTest::addColumn<QString>("variable");
+
+    QTest::newRow("QT_SCALE_FACTOR") << "QT_SCALE_FACTOR";
+    // A bare factor applies to the first screen, the only one here.
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS") << "QT_SCREEN_SCALE_FACTORS";
+}
+
 void TestDesktops::desktopScaleFactorScalesTheWindow()
 {
+    QFETCH(QString, variable);
+
     QString error;
     const std::unique_ptr<XSession> session = StartSession(QSize(1280, 1100), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QProcessEnvironment environment = session->Environment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    environment.insert(variable, QStringLiteral("2"));
     Game game(*session, environment);
     error = game.WaitForWindow();
     QVERIFY2(error.isEmpty(), qPrintable(error));
