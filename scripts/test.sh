@@ -33,7 +33,7 @@ if [[ -z "${VANTOREX_WINDOWS_QT:-}" ]]; then
     echo "skipped: VANTOREX_WINDOWS_QT names no static Qt for Windows"
     exit 0
 fi
-ensure_packages g++-mingw-w64-i686 binutils-mingw-w64-i686 icoutils unzip xz-utils
+ensure_packages g++-mingw-w64-i686 unzip xz-utils
 windows_qt=$VANTOREX_WINDOWS_QT
 if [[ -f $windows_qt ]]; then
     # Unpacked once per tarball; the tarball holds one folder, the prefix.

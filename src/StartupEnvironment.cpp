@@ -37,7 +37,8 @@ TStartupChoice ChooseStartup(const TStartupVariables &variables)
     // there, and one without runs natively; a platform the person chose is kept.
     if (variables.platform.isEmpty())
         choice.platform = EffectivePlatform(variables);
-    // The game draws no OpenGL, and loading the GL integration is a good part of start-up.
+    // The game draws no OpenGL; Qt 5 would load the GL integration, and the system's OpenGL
+    // driver with it, for every window.
     if (variables.glIntegration.isNull())
         choice.glIntegration = QByteArrayLiteral("none");
 #else

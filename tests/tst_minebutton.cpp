@@ -345,11 +345,7 @@ void TestMineButton::captionReadableUnderAnyScheme()
 
     QCOMPARE(shown.pixel(1, 1), background);
     // The caption's boldest stroke, measured against the cell's own colour.
-    double best = 1;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            best = qMax(best, Contrast(shown.pixel(x, y), background));
-    }
+    const double best = StrongestContrast(shown, background);
     QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("contrast only %1:1").arg(best)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRgb>
 
 #include <algorithm>
@@ -20,4 +21,15 @@ inline double Contrast(QRgb a, QRgb b)
 {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the image's strongest stroke, such as a caption's, against its background.
+inline double StrongestContrast(const QImage &image, QRgb background)
+{
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, Contrast(image.pixel(x, y), background));
+    }
+    return best;
 }

@@ -81,7 +81,6 @@ Game::Game(XSession &session, const QStringList &arguments, QProcess::ProcessCha
 {
     process.setProcessEnvironment(session.Environment());
     process.setProcessChannelMode(channels);
-    // VANTOREX_PROGRAM runs the same checks on another build, such as an installed one.
     process.start(GameProgram(), arguments);
 }
 

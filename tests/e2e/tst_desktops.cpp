@@ -21,15 +21,9 @@ std::unique_ptr<XSession> StartSession(QSize size, QString *error,
     return session;
 }
 
-// The contrast of a caption's strongest stroke against the cell's colour.
 double CaptionContrast(const Look &look)
 {
-    double best = 1;
-    for (int y = 0; y < look.pixels.height(); ++y) {
-        for (int x = 0; x < look.pixels.width(); ++x)
-            best = qMax(best, Contrast(look.pixels.pixel(x, y), look.colour));
-    }
-    return best;
+    return StrongestContrast(look.pixels, look.colour);
 }
 
 QPoint FrameCorner(const XSession &session, const Game &game)
