@@ -9,8 +9,11 @@ pngs=()
 for size in "${sizes[@]}"; do
     rsvg-convert --width "$size" --height "$size" --format png vantorex.svg \
         --output "vantorex-$size.png"
-    # The window icon is compiled in as raw RGBA bytes: no image decoder has to load at start.
-    convert "vantorex-$size.png" -depth 8 "RGBA:vantorex-$size.rgba"
+    # The window icon's sizes are compiled in as raw RGBA bytes: no image decoder has to load
+    # at start.
+    if ((size <= 64)); then
+        convert "vantorex-$size.png" -depth 8 "RGBA:vantorex-$size.rgba"
+    fi
     pngs+=("vantorex-$size.png")
 done
 # The largest image is stored as PNG, as Windows expects; the others as 32-bit bitmaps.

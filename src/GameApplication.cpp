@@ -1,10 +1,47 @@
 #include "GameApplication.h"
+#include "Accessibility.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QResource>
 
+#include <cstring>
 #include <exception>
 
+namespace {
+
+// Only the sizes a window manager draws: every size is converted and sent to the window system
+// before the window shows, and an installed game's larger icons come from the icon theme.
+// Raw pixels rather than PNG, as loading an image decoder would cost start-up time too.
+QIcon WindowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        const QResource pixels(QStringLiteral(":/icons/vantorex-%1.rgba").arg(size));
+        QImage image(size, size, QImage::Format_RGBA8888);
+        // Copied, as resource data carries no alignment guarantee for 32-bit pixels.
+        if (pixels.size() != image.sizeInBytes())
+            continue;
+        std::memcpy(image.bits(), pixels.data(), size_t(pixels.size()));
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
+
 TGameApplication::TGameApplication(int &argc, char **argv) : QApplication(argc, argv) { }
+
+void TGameApplication::SetUp()
+{
+    // The icons live in this library, whose resources a program must ask for by name.
+    Q_INIT_RESOURCE(icons);
+    setDesktopFileName(QStringLiteral(VANTOREX_APP_ID));
+    setWindowIcon(WindowIcon());
+    InstallAccessibility();
+}
 
 bool TGameApplication::notify(QObject *receiver, QEvent *event)
 {

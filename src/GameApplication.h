@@ -10,6 +10,10 @@ class TGameApplication : public QApplication
 public:
     TGameApplication(int &argc, char **argv);
 
+    // What the desktop knows the game by: its desktop entry, its window icon and what screen
+    // readers are told.
+    void SetUp();
+
     bool notify(QObject *receiver, QEvent *event) override;
 
     static QString ErrorText(const QString &message);

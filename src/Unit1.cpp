@@ -19,21 +19,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// Milliseconds since the system started, wrapping at 32 bits like the Windows tick count.
-quint32 TickCount()
-{
-#if defined(Q_OS_WIN)
-    return GetTickCount();
-#elif defined(CLOCK_BOOTTIME)
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return quint32(quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000);
-#else
-    using namespace std::chrono;
-    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-#endif
-}
-
 QPoint PressPoint(const QMouseEvent *event)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -190,7 +175,7 @@ void TMineButton::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
 }
 
-TForm1::TForm1(QWidget *parent) : TForm1(MineDraws(), parent) { }
+TForm1::TForm1(QWidget *parent) : TForm1(TickSeededDraws(SystemTickCount), parent) { }
 
 TForm1::TForm1(MineDraws draws, QWidget *parent) : QWidget(parent), draws(std::move(draws))
 {
@@ -234,10 +219,9 @@ void TForm1::FormCreate(QObject *)
         }
     }
 
-    const MineDraws next = draws ? draws : SeededDraws(TickCount());
     for (int draw = 0; draw < MineCount; ++draw) {
-        const int row = DrawBelow(next(), BoardSize) + 1;
-        const int column = DrawBelow(next(), BoardSize) + 1;
+        const int row = DrawBelow(draws(), BoardSize) + 1;
+        const int column = DrawBelow(draws(), BoardSize) + 1;
         Cells[row][column]->Value = -1;
     }
 
@@ -252,6 +236,29 @@ TForm1::MineDraws TForm1::SeededDraws(quint32 seed)
     return [generator = std::mt19937(seed)]() mutable {
         return quint32(generator());
     };
+}
+
+TForm1::MineDraws TForm1::TickSeededDraws(TickSource clock)
+{
+    return [clock = std::move(clock), seeded = MineDraws()]() mutable {
+        if (!seeded)
+            seeded = SeededDraws(clock());
+        return seeded();
+    };
+}
+
+quint32 TForm1::SystemTickCount()
+{
+#if defined(Q_OS_WIN)
+    return GetTickCount();
+#elif defined(CLOCK_BOOTTIME)
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return quint32(quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000);
+#else
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+#endif
 }
 
 int TForm1::DrawBelow(quint32 word, int n)

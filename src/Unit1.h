@@ -61,15 +61,21 @@ class TForm1 : public QWidget
 public:
     // Yields the generator's next 32-bit output; the board maps each one to a row or a column.
     using MineDraws = std::function<quint32()>;
+    // Yields a millisecond tick count.
+    using TickSource = std::function<quint32()>;
 
+    // Builds a board seeded from the system's tick count.
     explicit TForm1(QWidget *parent = nullptr);
-    // Builds the board from the given draws instead of a generator seeded from the tick count.
     explicit TForm1(MineDraws draws, QWidget *parent = nullptr);
     ~TForm1() override;
 
     void FormCreate(QObject *Sender);
 
     static MineDraws SeededDraws(quint32 seed);
+    // Reads the clock once, at the first draw, and seeds the generator with what it read.
+    static MineDraws TickSeededDraws(TickSource clock);
+    // Milliseconds since the system started, wrapping at 32 bits like the Windows tick count.
+    static quint32 SystemTickCount();
     static int DrawBelow(quint32 word, int n);
 
 private:

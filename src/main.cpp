@@ -1,17 +1,10 @@
-#include "Accessibility.h"
 #include "DesktopPlacement.h"
 #include "GameApplication.h"
 #include "StartupEnvironment.h"
 #include "Unit1.h"
 
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QResource>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,22 +35,6 @@ void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         std::_Exit(1);
     }
     startupLog->held.push_back({type, context.category, text});
-}
-
-// Raw pixels rather than PNG: loading an image decoder would cost start-up time.
-QIcon ApplicationIcon()
-{
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        const QResource pixels(QStringLiteral(":/icons/vantorex-%1.rgba").arg(size));
-        QImage image(size, size, QImage::Format_RGBA8888);
-        // Copied, as resource data carries no alignment guarantee for 32-bit pixels.
-        if (pixels.size() != image.sizeInBytes())
-            continue;
-        std::memcpy(image.bits(), pixels.data(), size_t(pixels.size()));
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
 }
 
 } // namespace
@@ -98,9 +75,7 @@ int main(int argc, char *argv[])
         qt_message_output(message.type, context, message.text);
     }
 
-    QGuiApplication::setDesktopFileName(QStringLiteral(VANTOREX_APP_ID));
-    application.setWindowIcon(ApplicationIcon());
-    InstallAccessibility();
+    application.SetUp();
 
     TForm1 window;
     PlaceAtDesktopCentre(&window);

@@ -14,12 +14,12 @@
 namespace {
 
 // Calls the handler with the error dialog once it shows, from within the dialog's own loop.
-void WhenDialogShows(std::function<void(QMessageBox *)> handler)
+// Timers live in the test's scope, so that none is left to fire into the next test.
+void WhenDialogShows(QObject *scope, std::function<void(QMessageBox *)> handler)
 {
-    auto *poll = new QTimer(qApp);
+    auto *poll = new QTimer(scope);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, handler] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
             poll->stop();
             handler(box);
         }
@@ -27,9 +27,9 @@ void WhenDialogShows(std::function<void(QMessageBox *)> handler)
     poll->start(10);
 }
 
-void ThrowSoon(const char *message)
+void ThrowSoon(QObject *scope, const char *message)
 {
-    QTimer::singleShot(0, qApp, [message] { throw std::runtime_error(message); });
+    QTimer::singleShot(0, scope, [message] { throw std::runtime_error(message); });
 }
 
 } // namespace
@@ -44,6 +44,7 @@ private slots:
     void okGoesOnWithTheEventLoop();
     void cancelEndsWithFailure();
     void placedAtTheDesktopCentre();
+    void knownByItsDesktopEntry();
     void startupChoice_data();
     void startupChoice();
     void displayFailure_data();
@@ -77,7 +78,8 @@ void TestApplication::okGoesOnWithTheEventLoop()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    WhenDialogShows([&](QMessageBox *box) {
+    QObject scope;
+    WhenDialogShows(&scope, [&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -85,9 +87,9 @@ void TestApplication::okGoesOnWithTheEventLoop()
         // Return presses the default button, which must be OK.
         QTest::keyClick(box, Qt::Key_Return);
         // Reached only if the loop goes on after the dialog.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(42); });
+        QTimer::singleShot(0, &scope, [] { QCoreApplication::exit(42); });
     });
-    ThrowSoon("Boom");
+    ThrowSoon(&scope, "Boom");
 
     QCOMPARE(QCoreApplication::exec(), 42);
     QCOMPARE(title, QStringLiteral("tst_application"));
@@ -98,8 +100,9 @@ void TestApplication::okGoesOnWithTheEventLoop()
 
 void TestApplication::cancelEndsWithFailure()
 {
-    WhenDialogShows([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
-    ThrowSoon("Boom");
+    QObject scope;
+    WhenDialogShows(&scope, [](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    ThrowSoon(&scope, "Boom");
     QCOMPARE(QCoreApplication::exec(), 1);
 }
 
@@ -115,6 +118,14 @@ void TestApplication::placedAtTheDesktopCentre()
     QVERIFY(leftOver.x() == 0 || leftOver.x() == 1);
     QVERIFY(leftOver.y() == 0 || leftOver.y() == 1);
     QCOMPARE(form.size(), QSize(505, 505));
+}
+
+void TestApplication::knownByItsDesktopEntry()
+{
+    static_cast<TGameApplication *>(qApp)->SetUp();
+    // A Wayland compositor and a task bar find the entry, and its icon, by this name.
+    QCOMPARE(QGuiApplication::desktopFileName(),
+             QFileInfo(QStringLiteral(VANTOREX_DESKTOP_FILE)).completeBaseName());
 }
 
 void TestApplication::startupChoice_data()

@@ -91,6 +91,9 @@ private slots:
     void minePlacement_data();
     void minePlacement();
     void seedDecidesTheBoard();
+    void seededFromTheGivenTick_data();
+    void seededFromTheGivenTick();
+    void systemTickCountIsTheSystemClock();
     void seededFromTheTickCount();
     void countsMatchTheMinesAround();
     void linksFollowTheGrid();
@@ -202,6 +205,41 @@ void TestBoardSetup::seedDecidesTheBoard()
 
     TForm1 other(TForm1::SeededDraws(5490));
     QVERIFY(ValuesOf(other) != firstValues);
+}
+
+void TestBoardSetup::seededFromTheGivenTick_data()
+{
+    QTest::addColumn<quint32>("tick");
+    QTest::newRow("zero") << 0u;
+    QTest::newRow("the generator's default seed") << 5489u;
+    QTest::newRow("about to wrap") << 0xFFFFFFFFu;
+}
+
+void TestBoardSetup::seededFromTheGivenTick()
+{
+    QFETCH(quint32, tick);
+    int reads = 0;
+    const TForm1 form(TForm1::TickSeededDraws([&reads, tick] {
+        ++reads;
+        return tick;
+    }));
+    QCOMPARE(reads, 1);
+    QCOMPARE(ValuesOf(form), ValuesOf(TForm1(TForm1::SeededDraws(tick))));
+}
+
+void TestBoardSetup::systemTickCountIsTheSystemClock()
+{
+    // Readings inside one millisecond of the test's own clock pin the game's reading exactly.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const quint32 before = TickCount();
+        const quint32 read = TForm1::SystemTickCount();
+        const quint32 after = TickCount();
+        if (before == after) {
+            QCOMPARE(read, before);
+            return;
+        }
+    }
+    QFAIL("the clock never held still for three readings");
 }
 
 void TestBoardSetup::seededFromTheTickCount()

@@ -126,9 +126,14 @@ QString Game::WaitForBoard()
     const QString error = WaitForWindow();
     if (!error.isEmpty())
         return error;
-    if (!WaitUntil([&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
-        return QStringLiteral("the covered board was never painted");
-    return QString();
+    if (WaitUntil([&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
+        return QString();
+    const QSize size = session.Geometry(window).size();
+    return QStringLiteral("the covered board was never painted: the client area is %1 x %2, "
+                          "cell 1,1 shows %3 and cell 15,15 shows %4")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(Describe(Cell(1, 1)), Describe(Cell(15, 15)));
 }
 
 QPoint Game::Origin() const

@@ -33,7 +33,7 @@ def wait_until(condition, seconds=15.0):
 
 def start_x():
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1031x777x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1030x776x24",
                                "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
     os.close(write_end)
     with os.fdopen(read_end) as numbers:

@@ -10,8 +10,9 @@
 
 namespace {
 
-const QSize ScreenSize(1031, 777);
-const QPoint CentredCorner((1031 - 505) / 2, (777 - 505) / 2);
+// Less the window, odd both ways, so that centring has a remainder to truncate.
+const QSize ScreenSize(1030, 776);
+const QPoint CentredCorner((1030 - 505) / 2, (776 - 505) / 2);
 
 std::unique_ptr<XSession> StartSession(QSize size, QString *error,
                                        XSession::Server server = XSession::Server::Xvfb)
@@ -31,6 +32,65 @@ QPoint FrameCorner(const XSession &session, const Game &game)
     return session.Geometry(session.Frame(game.window)).topLeft();
 }
 
+QString Point(QPoint at)
+{
+    return QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+}
+
+// Waits for the window manager to put the frame at the corner; "" once it has.
+QString FrameReaches(const XSession &session, const Game &game, QPoint corner)
+{
+    if (WaitUntil([&] { return FrameCorner(session, game) == corner; }))
+        return QString();
+    return QStringLiteral("the frame is at %1, not at %2")
+            .arg(Point(FrameCorner(session, game)), Point(corner));
+}
+
+// Makes sure the game has handled everything before this, then watches the frame for a
+// second; "" if it stayed at the corner all along.
+QString FrameStays(XSession &session, Game &game, QPoint corner)
+{
+    // Presses are handled in order, so the marker's coming and going proves that the game
+    // is past whatever the window manager did before.
+    for (QRgb colour : {Yellow, Silver}) {
+        game.Press(1, 1, RightButton);
+        if (!game.WaitFor(1, 1, colour))
+            return QStringLiteral("the game did not answer a press");
+    }
+    QPoint seen = corner;
+    WaitUntil(
+            [&] {
+                seen = FrameCorner(session, game);
+                return seen != corner;
+            },
+            1000);
+    if (seen == corner)
+        return QString();
+    return QStringLiteral("the frame went from %1 to %2").arg(Point(corner), Point(seen));
+}
+
+// The first pixel of a maximised client area that is not where it shows a covered board at the
+// top-left corner and the background beside and below it; "" when there is none.
+QString MaximisedMismatch(const QImage &client, QRgb background)
+{
+    const QString board = CoveredBoardMismatch(client.copy(0, 0, 505, 505), background);
+    if (!board.isEmpty())
+        return board;
+    for (int y = 0; y < client.height(); ++y) {
+        for (int x = y < 505 ? 505 : 0; x < client.width(); ++x) {
+            if (client.pixel(x, y) != background)
+                return QStringLiteral("pixel %1 is not the background").arg(Point(QPoint(x, y)));
+        }
+    }
+    return QString();
+}
+
+// WM_STATE's first item: 1 for a normal window, 3 for a minimised one.
+bool WmStateIs(const XSession &session, const Game &game, unsigned long state)
+{
+    return session.Cardinals(game.window, "WM_STATE").value(0) == state;
+}
+
 } // namespace
 
 class TestDesktops : public QObject
@@ -46,6 +106,7 @@ private slots:
     void desktopScaleFactorScalesTheWindow_data();
     void desktopScaleFactorScalesTheWindow();
     void waylandSessionRunsOnX();
+    void startupMessagesStillShow();
     void noDisplay_data();
     void noDisplay();
 };
@@ -123,43 +184,52 @@ void TestDesktops::placedOnlyOnce()
     QCOMPARE(FrameCorner(*session, game), CentredCorner);
 
     // Moved: the window stays where it was put, its cells with it.
-    session->RequestMoveResize(game.window, QRect(40, 30, 505, 505));
-    QVERIFY(WaitUntil([&] { return FrameCorner(*session, game) == QPoint(40, 30); }));
-    QCOMPARE(game.Origin(), QPoint(40, 30) + frameOffset);
+    const QPoint moved(40, 30);
+    session->RequestMoveResize(game.window, QRect(moved, QSize(505, 505)));
+    error = FrameReaches(*session, game, moved);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(game.Origin(), moved + frameOffset);
     QVERIFY(WaitUntil([&] { return game.Board() == board; }));
+    error = FrameStays(*session, game, moved);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Minimised and restored: back where it was, not centred again.
     session->RequestMinimized(game.window);
-    QVERIFY(WaitUntil([&] { return !session->IsShown(game.window); }));
+    QVERIFY2(WaitUntil([&] {
+                 return WmStateIs(*session, game, 3) && !session->IsShown(game.window);
+             }),
+             "the window manager did not minimise the window");
     session->RequestActive(game.window);
-    QVERIFY(WaitUntil([&] { return session->IsShown(game.window); }));
+    QVERIFY2(WaitUntil(
+                     [&] { return WmStateIs(*session, game, 1) && session->IsShown(game.window); }),
+             "the window manager did not restore the window");
     QVERIFY(WaitUntil([&] { return game.Board() == board; }));
-    QCOMPARE(FrameCorner(*session, game), QPoint(40, 30));
+    error = FrameStays(*session, game, moved);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Maximised: the board keeps the top-left corner and the rest shows the background.
     session->RequestMaximized(game.window, true);
     QVERIFY(WaitUntil([&] { return session->Geometry(game.window).width() > 505; }));
-    QVERIFY(WaitUntil([&] {
-        const QImage client = game.Client();
-        if (client.copy(0, 0, 505, 505) != board)
-            return false;
-        for (int y = 0; y < client.height(); ++y) {
-            for (int x = y < 505 ? 505 : 0; x < client.width(); ++x) {
-                if (client.pixel(x, y) != background)
-                    return false;
-            }
-        }
-        return true;
-    }));
+    QString shown;
+    WaitUntil([&] {
+        shown = MaximisedMismatch(game.Client(), background);
+        return shown.isEmpty();
+    });
+    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("maximised, with the frame at %1: %2")
+                                                 .arg(Point(FrameCorner(*session, game)), shown)));
     session->RequestMaximized(game.window, false);
     QVERIFY(WaitUntil([&] { return session->Geometry(game.window).size() == QSize(505, 505); }));
-    QCOMPARE(FrameCorner(*session, game), QPoint(40, 30));
+    error = FrameReaches(*session, game, moved);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    error = FrameStays(*session, game, moved);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Made smaller: the board is clipped, with no scroll bars.
-    session->RequestMoveResize(game.window, QRect(40, 30, 300, 200));
+    session->RequestMoveResize(game.window, QRect(moved, QSize(300, 200)));
     QVERIFY(WaitUntil([&] { return session->Geometry(game.window).size() == QSize(300, 200); }));
     QVERIFY(WaitUntil([&] { return game.Client() == board.copy(0, 0, 300, 200); }));
-    QCOMPARE(FrameCorner(*session, game), QPoint(40, 30));
+    error = FrameStays(*session, game, moved);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // And the cells still answer where they are shown.
     game.Press(2, 2, RightButton);
@@ -296,6 +366,23 @@ void TestDesktops::waylandSessionRunsOnX()
     compositor.waitForFinished(5000);
 }
 
+void TestDesktops::startupMessagesStillShow()
+{
+    QString error;
+    const std::unique_ptr<XSession> session = StartSession(ScreenSize, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // Qt warns of this while the application object is made, when its messages are held back.
+    QProcessEnvironment environment = session->Environment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    Game game(*session, environment, QProcess::SeparateChannels);
+    error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(game.Close(), 0);
+    const QString shown = QString::fromLocal8Bit(game.process.readAllStandardError());
+    QVERIFY2(shown.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")),
+             qPrintable(QStringLiteral("the game printed \"%1\"").arg(shown)));
+}
+
 void TestDesktops::noDisplay_data()
 {
     QTest::addColumn<bool>("set");
@@ -318,7 +405,9 @@ void TestDesktops::noDisplay()
     QFETCH(QString, expected);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+    // Without XDG_RUNTIME_DIR Qt has a warning of its own to print, which the line replaces.
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     if (set)
         environment.insert(QStringLiteral("DISPLAY"), display);

@@ -9,8 +9,8 @@
 
 namespace {
 
-// An odd size, so that centring has a remainder to truncate.
-const QSize ScreenSize(1031, 777);
+// Less the window, odd both ways, so that centring has a remainder to truncate.
+const QSize ScreenSize(1030, 776);
 
 } // namespace
 
@@ -92,7 +92,8 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
         }
         at += 2 + size * size;
     }
-    QCOMPARE(sizes, (std::set<unsigned long>{16, 32, 48, 64, 128, 256}));
+    // The sizes a window manager draws; larger ones come from the installed icon theme.
+    QCOMPARE(sizes, (std::set<unsigned long>{16, 32, 48, 64}));
 
     QCOMPARE(game.Close(), 0);
 }
