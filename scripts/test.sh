@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs what is missing, then builds and runs every test in three configurations: Qt 6,
-# Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and Qt 5.15; then, where a static
-# Qt for Windows is given in VANTOREX_WINDOWS_QT (a prefix or a .tar.xz of one), cross-builds
-# and checks the 32-bit Windows game.
+# Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and Qt 5.15. Then, where a static
+# Qt for Windows is given (a prefix or a .tar.xz of one), in VANTOREX_WINDOWS_QT for 32-bit and
+# VANTOREX_WINDOWS_QT64 for 64-bit Windows, it cross-builds and checks the Windows game, its zip
+# and its installer, and runs, plays and installs it under Wine where the machine can.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -28,30 +29,50 @@ echo "== Qt 5.15"
 configure_and_build "$project_root/build/qt5" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_QT=Qt5
 ctest --test-dir "$project_root/build/qt5" --output-on-failure --label-exclude packaging
 
-echo "== Windows 32-bit"
-if [[ -z "${VANTOREX_WINDOWS_QT:-}" ]]; then
-    echo "skipped: VANTOREX_WINDOWS_QT names no static Qt for Windows"
+echo "== Windows"
+if [[ -z "${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}" ]]; then
+    echo "skipped: neither VANTOREX_WINDOWS_QT nor VANTOREX_WINDOWS_QT64 names a static Qt for Windows"
     exit 0
 fi
-ensure_packages g++-mingw-w64-i686 unzip xz-utils
-windows_qt=$VANTOREX_WINDOWS_QT
-if [[ -f $windows_qt ]]; then
-    # Unpacked once per tarball; the tarball holds one folder, the prefix.
-    unpacked=$project_root/build/windows-qt/$(basename "$windows_qt" .tar.xz)
-    if [[ ! -f $unpacked/.complete ]]; then
-        rm -rf "$unpacked"
-        mkdir -p "$unpacked"
-        tar -xJf "$windows_qt" -C "$unpacked" --strip-components=1
-        touch "$unpacked/.complete"
-    fi
-    windows_qt=$unpacked
+ensure_packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 unzip xz-utils wixl msitools wine64 \
+    fonts-wine
+
+# windows_build TRIPLE QT DIR: cross-builds the game, its zip and its installer, and checks them.
+windows_build() {
+    local triple=$1 qt=$2 dir=$3
+    qt=$(windows_qt_prefix "$qt")
+    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
+        -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/$triple.cmake" \
+        -DCMAKE_PREFIX_PATH="$qt"
+    rm -f "$dir"/vantorex-*.zip "$dir"/vantorex-*.msi
+    (cd "$dir" && cpack -G ZIP >/dev/null)
+    cmake --build "$dir" --target msi >/dev/null
+    local zip msi
+    zip=$(ls "$dir"/vantorex-*.zip)
+    msi=$(ls "$dir"/vantorex-*.msi)
+    bash "$project_root/tests/packaging/check_windows_build.sh" "$dir/src/vantorex.exe" "$zip"
+    local arch=x64
+    [[ $triple == i686-* ]] && arch=x86
+    bash "$project_root/tests/packaging/check_msi.sh" "$msi" "$arch" "$(project_version)"
+}
+
+if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
+    echo "== Windows 32-bit: build and checks"
+    windows_build i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" "$project_root/build/win32"
 fi
-windows_build=$project_root/build/win32
-configure_and_build "$windows_build" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
-    -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/i686-w64-mingw32.cmake" \
-    -DCMAKE_PREFIX_PATH="$windows_qt"
-rm -f "$windows_build"/vantorex-*-win32.zip
-(cd "$windows_build" && cpack -G ZIP >/dev/null)
-bash "$project_root/tests/packaging/check_windows_build.sh" "$windows_build/src/vantorex.exe" \
-    "$(ls "$windows_build"/vantorex-*-win32.zip)"
-echo "Windows 32-bit under Wine: not run, as this machine cannot execute 32-bit x86 code"
+if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
+    echo "== Windows 64-bit: build and checks"
+    windows_build x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" "$project_root/build/win64"
+    bash "$project_root/tests/windows/wine_checks.sh" /usr/lib/wine/wine64 win64 \
+        "$project_root/build/win64" "$project_root/build/debug/tests/tst_endtoend"
+fi
+if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
+    if can_run_i386; then
+        ensure_i386_packages wine32
+        bash "$project_root/tests/windows/wine_checks.sh" /usr/lib/wine/wine win32 \
+            "$project_root/build/win32" "$project_root/build/debug/tests/tst_endtoend"
+    else
+        echo "Windows 32-bit under Wine: not run, as this machine cannot execute 32-bit x86 code" \
+             "(a static i386 program failed to start); its build and installer were only inspected"
+    fi
+fi

@@ -111,12 +111,13 @@ void TestApplication::placedAtTheDesktopCentre()
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     TForm1 form(TForm1::SeededDraws(1));
     PlaceAtDesktopCentre(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    // Centred, with an odd pixel left over on the right or bottom.
-    const QPoint leftOver = QPoint(desktop.width(), desktop.height()) - QPoint(505, 505)
-                            - 2 * (form.pos() - desktop.topLeft());
-    QVERIFY(leftOver.x() == 0 || leftOver.x() == 1);
-    QVERIFY(leftOver.y() == 0 || leftOver.y() == 1);
+    // The window's outer corner, where the platform draws a frame, at the truncated centre.
+    const QPoint corner =
+            desktop.topLeft() + QPoint((desktop.width() - 505) / 2, (desktop.height() - 505) / 2);
+    QCOMPARE(form.frameGeometry().topLeft(), corner);
     QCOMPARE(form.size(), QSize(505, 505));
 }
 

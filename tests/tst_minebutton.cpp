@@ -139,6 +139,12 @@ void TestMineButton::startsCoveredWithItsLook()
     QVERIFY(cell->font().bold());
     QCOMPARE(cell->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(cell->font().pointSizeF(), QApplication::font().pointSizeF());
+#if defined(Q_OS_WIN)
+    // Windows has Tahoma, so the caption is drawn in it and not in a substitute.
+    const QFontInfo drawn(cell->font());
+    QCOMPARE(drawn.family(), QStringLiteral("Tahoma"));
+    QVERIFY(drawn.bold());
+#endif
     QCOMPARE(cell->alignment(), Qt::AlignCenter);
     QCOMPARE(cell->textFormat(), Qt::PlainText);
     QVERIFY(!cell->wordWrap());

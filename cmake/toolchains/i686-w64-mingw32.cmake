@@ -16,5 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests of the cross-built programs run under Wine.
-find_program(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Tests of the cross-built programs run under Wine's 32-bit loader, where the machine can run it.
+find_program(CMAKE_CROSSCOMPILING_EMULATOR wine PATHS /usr/lib/wine NO_DEFAULT_PATH)

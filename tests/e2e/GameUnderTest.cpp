@@ -26,6 +26,24 @@ QString GameProgram()
     return qEnvironmentVariable("VANTOREX_PROGRAM", QStringLiteral(VANTOREX_EXECUTABLE));
 }
 
+bool UnderWine()
+{
+    return !qEnvironmentVariableIsEmpty("VANTOREX_WINE");
+}
+
+namespace {
+
+void Start(QProcess &process, const QStringList &arguments)
+{
+    if (UnderWine())
+        process.start(qEnvironmentVariable("VANTOREX_WINE"),
+                      QStringList(GameProgram()) + arguments);
+    else
+        process.start(GameProgram(), arguments);
+}
+
+} // namespace
+
 Look LookOf(const QImage &board, int row, int column)
 {
     const QRect rect = CellRect(row, column);
@@ -81,7 +99,7 @@ Game::Game(XSession &session, const QStringList &arguments, QProcess::ProcessCha
 {
     process.setProcessEnvironment(session.Environment());
     process.setProcessChannelMode(channels);
-    process.start(GameProgram(), arguments);
+    Start(process, arguments);
 }
 
 Game::Game(XSession &session, const QProcessEnvironment &environment,
@@ -90,7 +108,7 @@ Game::Game(XSession &session, const QProcessEnvironment &environment,
 {
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(channels);
-    process.start(GameProgram(), QStringList());
+    Start(process, QStringList());
 }
 
 Game::~Game()

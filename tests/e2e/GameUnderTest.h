@@ -21,6 +21,8 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 QRect CellRect(int row, int column);
 // The program under test: the build's own, or VANTOREX_PROGRAM where that is set.
 QString GameProgram();
+// A Windows build of the game runs through the loader VANTOREX_WINE names.
+bool UnderWine();
 
 // What a cell shows: its colour, read away from the caption, and whether it has a caption.
 struct Look

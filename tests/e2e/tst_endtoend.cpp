@@ -12,6 +12,11 @@ namespace {
 // Less the window, odd both ways, so that centring has a remainder to truncate.
 const QSize ScreenSize(1030, 776);
 
+// Wine keeps the Win32 frame of a sizeable window with a caption, 4 px a side below a 19 px
+// caption, around the X window that holds the client area; the X window manager's frame is
+// drawn around that X window and lies elsewhere.
+const QPoint WineFrameCorner(-4, -23);
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -50,18 +55,24 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
     QCOMPARE(session->Utf8Property(game.window, "WM_NAME"), QStringLiteral("Vantorex"));
     QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
 
-    // Docks pair the window with the desktop entry through the window's class.
-    QSettings entry(QStringLiteral(VANTOREX_DESKTOP_FILE), QSettings::IniFormat);
-    const QString wmClass = entry.value(QStringLiteral("Desktop Entry/StartupWMClass")).toString();
-    QVERIFY(!wmClass.isEmpty());
-    QCOMPARE(session->WmClass(game.window), QStringLiteral("vantorex ") + wmClass);
-
-    // The frame's outer corner sits where centring a 505 x 505 window puts it.
+    // The window's outer corner sits where centring a 505 x 505 window puts it.
     const QPoint corner((ScreenSize.width() - 505) / 2, (ScreenSize.height() - 505) / 2);
-    QCOMPARE(session->Geometry(session->Frame(game.window)).topLeft(), corner);
     const QVector<unsigned long> extents = session->Cardinals(game.window, "_NET_FRAME_EXTENTS");
-    QCOMPARE(game.Origin(), corner + QPoint(int(extents[0]), int(extents[2])));
+    QCOMPARE(extents.size(), 4);
+    const QPoint frameCorner = session->Geometry(session->Frame(game.window)).topLeft();
+    QCOMPARE(game.Origin() - QPoint(int(extents[0]), int(extents[2])), frameCorner);
     QVERIFY(extents[2] > 0);
+    if (UnderWine()) {
+        QCOMPARE(game.Origin() + WineFrameCorner, corner);
+    } else {
+        QCOMPARE(frameCorner, corner);
+        // Docks pair the window with the desktop entry through the window's class.
+        QSettings entry(QStringLiteral(VANTOREX_DESKTOP_FILE), QSettings::IniFormat);
+        const QString wmClass =
+                entry.value(QStringLiteral("Desktop Entry/StartupWMClass")).toString();
+        QVERIFY(!wmClass.isEmpty());
+        QCOMPARE(session->WmClass(game.window), QStringLiteral("vantorex ") + wmClass);
+    }
 
     // _NET_WM_ICON holds width, height and the pixels of each image in turn.
     const QVector<unsigned long> icon = session->Cardinals(game.window, "_NET_WM_ICON");
@@ -92,8 +103,12 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
         }
         at += 2 + size * size;
     }
-    // The sizes a window manager draws; larger ones come from the installed icon theme.
-    QCOMPARE(sizes, (std::set<unsigned long>{16, 32, 48, 64}));
+    // The sizes a window manager draws; larger ones come from the installed icon theme. Windows
+    // takes a small and a large icon from the window, and Wine passes on both.
+    if (UnderWine())
+        QCOMPARE(sizes, (std::set<unsigned long>{16, 32}));
+    else
+        QCOMPARE(sizes, (std::set<unsigned long>{16, 32, 48, 64}));
 
     QCOMPARE(game.Close(), 0);
 }
@@ -104,6 +119,7 @@ void TestEndToEnd::coveredBoardOnTheBackground()
     const QString error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
+    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
     const QImage board = game.Board();
     const QRgb background = board.pixel(0, 0);
     QVERIFY(background != Silver);

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Checks the cross-built Windows game and its release archive: a 32-bit GUI executable that
-# imports nothing but Windows' own DLLs, with the six-size icon group, and a zip holding it
-# with its documents.
+# Checks the cross-built Windows game and its release archive: a GUI executable for its machine
+# (32-bit i386 or 64-bit x86-64) that imports nothing but Windows' own DLLs, with the six-size
+# icon group, and a zip holding it with its documents.
 # Arguments: the executable, the zip.
 set -euo pipefail
 source "$(dirname "$0")/icon_sizes.sh"
@@ -11,11 +11,18 @@ zip=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
+# The zip's name says which machine the program is for.
+case $(basename "$zip") in
+    *-win32.zip) objdump=i686-w64-mingw32-objdump format=pei-i386 magic=010b kind="PE32 for i386" ;;
+    *-win64.zip) objdump=x86_64-w64-mingw32-objdump format=pei-x86-64 magic=020b kind="PE32+ for x86-64" ;;
+    *) echo "$zip is named for no Windows machine"; exit 1 ;;
+esac
+
 check_executable() {
-    headers=$(i686-w64-mingw32-objdump -p "$1")
-    file_format=$(i686-w64-mingw32-objdump -f "$1" | sed -n 's/.*file format //p')
-    [[ $file_format == pei-i386 ]] || { echo "$1 is $file_format, not PE32 for i386"; exit 1; }
-    grep -Eq '^Magic[[:space:]]+010b' <<<"$headers" || { echo "not a PE32 (32-bit) image"; exit 1; }
+    headers=$($objdump -p "$1")
+    file_format=$($objdump -f "$1" | sed -n 's/.*file format //p')
+    [[ $file_format == "$format" ]] || { echo "$1 is $file_format, not $kind"; exit 1; }
+    grep -Eq "^Magic[[:space:]]+$magic" <<<"$headers" || { echo "not a $kind image"; exit 1; }
     grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" \
         || { echo "not a Windows GUI program"; exit 1; }
 
