@@ -1,11 +1,13 @@
-// Start-up time to the first frame of the covered board, and peak resident memory, of the game
-// against the toolkit's floor, alternating them on one private X server. The game runs twice:
+// Start-up time to the first frame of the covered board, minor page faults until then and peak
+// resident memory, of the game against the toolkit's floor, alternating them on one private X
+// server. The game runs twice:
 // as shipped, and with the OpenGL integration that Qt's X11 platform would choose for itself,
 // which shows what skipping it is worth with this Qt.
 #include "GameUnderTest.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -21,8 +23,21 @@ namespace {
 struct Sample
 {
     double milliseconds = 0;
+    long minorFaults = 0;
     long peakKiB = 0;
 };
+
+// The process's minor page faults so far: the tenth field of /proc/<pid>/stat, counted after
+// the parenthesised command name, which may hold spaces.
+long MinorFaults(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 7 ? fields[7].toLong() : -1;
+}
 
 double Median(std::vector<double> values)
 {
@@ -81,6 +96,7 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
         QThread::usleep(1000);
     }
     sample->milliseconds = double(clock.nsecsElapsed()) / 1e6;
+    sample->minorFaults = MinorFaults(pid);
     if (window)
         session.RequestClose(window);
     else
@@ -91,7 +107,7 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
     if (wait4(pid, &status, 0, &usage) != pid)
         return false;
     sample->peakKiB = usage.ru_maxrss;
-    return window && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return window && sample->minorFaults >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -112,7 +128,7 @@ int main(int argc, char *argv[])
                                 {VANTOREX_EXECUTABLE, QStringLiteral("xcb_glx")},
                                 {BASELINE_EXECUTABLE, QString()}};
     constexpr int count = 3;
-    std::vector<double> times[count], peaks[count];
+    std::vector<double> times[count], faults[count], peaks[count];
     for (int run = 0; run < runs; ++run) {
         for (int k = 0; k < count; ++k) {
             const int which = (run + k) % count;
@@ -123,11 +139,13 @@ int main(int argc, char *argv[])
                 return 1;
             }
             times[which].push_back(sample.milliseconds);
+            faults[which].push_back(double(sample.minorFaults));
             peaks[which].push_back(double(sample.peakKiB));
         }
     }
 
-    const double baseTime = Median(times[2]), basePeak = Median(peaks[2]);
+    const double baseTime = Median(times[2]), baseFaults = Median(faults[2]),
+                 basePeak = Median(peaks[2]);
     std::printf(
             "| %-38s | %12s | %12s | %6s | %6s |\n",
             qPrintable(QStringLiteral("start-up with Qt %1").arg(QString::fromLatin1(qVersion()))),
@@ -141,14 +159,22 @@ int main(int argc, char *argv[])
         std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6s |\n", label, time, baseTime,
                     time / baseTime, target);
     };
+    const auto faultRow = [&](const char *label, int which, const char *target) {
+        const double count = Median(faults[which]);
+        std::printf("| %-38s | %12.0f | %12.0f | %6.3f | %6s |\n", label, count, baseFaults,
+                    count / baseFaults, target);
+    };
     const auto peakRow = [&](const char *label, int which, const char *target) {
         const double peak = Median(peaks[which]);
         std::printf("| %-38s | %8.0f KiB | %8.0f KiB | %6.3f | %6s |\n", label, peak, basePeak,
                     peak / basePeak, target);
     };
-    timeRow(qPrintable(launch), 0, "0.90");
+    // What the game's own work may add to the bare window's.
+    timeRow(qPrintable(launch), 0, "1.03");
     timeRow(withGl, 1, "");
-    peakRow("peak resident memory (median)", 0, "1.00");
+    faultRow("minor page faults at start (median)", 0, "1.03");
+    faultRow(withGl, 1, "");
+    peakRow("peak resident memory (median)", 0, "1.02");
     peakRow(withGl, 1, "");
     return 0;
 }

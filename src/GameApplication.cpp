@@ -1,31 +1,32 @@
 #include "GameApplication.h"
 #include "Accessibility.h"
+#include "WindowIconPixels.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QResource>
 
-#include <cstring>
+#include <cstddef>
 #include <exception>
 
 namespace {
 
-// Only the sizes a window manager draws: every size is converted and sent to the window system
-// before the window shows, and an installed game's larger icons come from the icon theme.
-// Raw pixels rather than PNG, as loading an image decoder would cost start-up time too.
+// Only the sizes a window manager draws: every size is sent to the window system before the
+// window shows, and an installed game's larger icons come from the icon theme. The pixels are
+// compiled in, so that nothing is decoded or looked up at start.
 QIcon WindowIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        const QResource pixels(QStringLiteral(":/icons/vantorex-%1.rgba").arg(size));
-        QImage image(size, size, QImage::Format_RGBA8888);
-        // Copied, as resource data carries no alignment guarantee for 32-bit pixels.
-        if (pixels.size() != image.sizeInBytes())
+    for (int k = 0; k < WindowIconPixelsCount; ++k) {
+        const TIconPixels &pixels = WindowIconPixels[k];
+        if (pixels.count != std::size_t(pixels.size) * std::size_t(pixels.size))
             continue;
-        std::memcpy(image.bits(), pixels.data(), size_t(pixels.size()));
-        icon.addPixmap(QPixmap::fromImage(image));
+        // Kept as they are, the pixels are what the window system is sent, so that neither the
+        // pixmap nor the window's icon makes a converted copy of them.
+        const QImage image(reinterpret_cast<const uchar *>(pixels.argb), pixels.size, pixels.size,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;
 }
@@ -36,8 +37,6 @@ TGameApplication::TGameApplication(int &argc, char **argv) : QApplication(argc, 
 
 void TGameApplication::SetUp()
 {
-    // The icons live in this library, whose resources a program must ask for by name.
-    Q_INIT_RESOURCE(icons);
     setDesktopFileName(QStringLiteral(VANTOREX_APP_ID));
     setWindowIcon(WindowIcon());
     InstallAccessibility();
