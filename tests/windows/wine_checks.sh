@@ -13,6 +13,9 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEARCH=$arch WINEDEBUG=-all
+# No .NET or web engine: the prefix needs neither, and the machine may have no network to
+# fetch them.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
 unset WINELOADER WINESERVER
 wineserver=$(dirname "$wine")/wineserver
 server_pid= wm_pid=
