@@ -66,6 +66,7 @@ public:
 
     // Builds a board seeded from the system's tick count.
     explicit TForm1(QWidget *parent = nullptr);
+    // Builds the board from the given draws, as a test hands them in.
     explicit TForm1(MineDraws draws, QWidget *parent = nullptr);
     ~TForm1() override;
 

@@ -159,6 +159,15 @@ QPoint Game::Origin() const
     return session.ClientOrigin(window);
 }
 
+QPoint Game::WindowCorner() const
+{
+    // Wine's Win32 frame of a sizeable window with a caption: 4 px a side below a 19 px caption.
+    // The X window holds only the client area, and the window manager frames that instead.
+    if (UnderWine())
+        return Origin() - QPoint(4, 23);
+    return session.Geometry(session.Frame(window)).topLeft();
+}
+
 QImage Game::Board() const
 {
     return session.Grab(QRect(Origin(), QSize(505, 505)));

@@ -64,6 +64,9 @@ public:
     QString WaitForBoard();
 
     QPoint Origin() const;
+    // The corner of the window as the game places it: the window manager's frame, or under
+    // Wine the Win32 frame that Wine keeps around the client area.
+    QPoint WindowCorner() const;
     QImage Board() const;
     // The whole client area, whatever its size.
     QImage Client() const;

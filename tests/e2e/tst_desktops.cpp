@@ -181,7 +181,7 @@ void TestDesktops::placedOnlyOnce()
     const QVector<unsigned long> extents = session->Cardinals(game.window, "_NET_FRAME_EXTENTS");
     QCOMPARE(extents.size(), 4);
     const QPoint frameOffset = QPoint(int(extents[0]), int(extents[2]));
-    QCOMPARE(FrameCorner(*session, game), CentredCorner);
+    QCOMPARE(game.WindowCorner(), CentredCorner);
 
     // Moved: the window stays where it was put, its cells with it.
     const QPoint moved(40, 30);

@@ -12,11 +12,6 @@ namespace {
 // Less the window, odd both ways, so that centring has a remainder to truncate.
 const QSize ScreenSize(1030, 776);
 
-// Wine keeps the Win32 frame of a sizeable window with a caption, 4 px a side below a 19 px
-// caption, around the X window that holds the client area; the X window manager's frame is
-// drawn around that X window and lies elsewhere.
-const QPoint WineFrameCorner(-4, -23);
-
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -62,10 +57,8 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
     const QPoint frameCorner = session->Geometry(session->Frame(game.window)).topLeft();
     QCOMPARE(game.Origin() - QPoint(int(extents[0]), int(extents[2])), frameCorner);
     QVERIFY(extents[2] > 0);
-    if (UnderWine()) {
-        QCOMPARE(game.Origin() + WineFrameCorner, corner);
-    } else {
-        QCOMPARE(frameCorner, corner);
+    QCOMPARE(game.WindowCorner(), corner);
+    if (!UnderWine()) {
         // Docks pair the window with the desktop entry through the window's class.
         QSettings entry(QStringLiteral(VANTOREX_DESKTOP_FILE), QSettings::IniFormat);
         const QString wmClass =
