@@ -31,5 +31,7 @@ add_custom_command(OUTPUT ${msi_file}
         -o ${msi_file} ${msi_source}
     DEPENDS vantorex ${msi_source} ${PROJECT_SOURCE_DIR}/icons/vantorex.ico
         ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        ${PROJECT_SOURCE_DIR}/data/windows/QT-NOTICE.txt
+        ${PROJECT_SOURCE_DIR}/data/windows/LGPL-3.txt ${PROJECT_SOURCE_DIR}/data/windows/GPL-3.txt
     VERBATIM)
 add_custom_target(msi DEPENDS ${msi_file})
