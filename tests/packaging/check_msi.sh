@@ -4,10 +4,16 @@
 # the entry among installed programs, and no custom actions.
 # Arguments: the package, its architecture (x86 or x64), the version it must carry.
 set -euo pipefail
-msi=$1
+msi=$(realpath "$1")
 arch=$2
 version=$3
 fail() { echo "$msi: $*"; exit 1; }
+
+# msiinfo export writes a table's binary streams, such as the icons, into a folder named after
+# the table, in the folder it runs in.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
 
 # Every version of the product must carry this code, or an upgrade installs beside the old one.
 upgrade_code='{0acd6258-d12e-420e-9a18-a560136c1a77}'

@@ -8,18 +8,12 @@
 # Needs DISPLAY, WINEPREFIX and VANTOREX_WINE, as wine_checks.sh sets them.
 set -euo pipefail
 wine=$1
-msi=$(realpath "$2")
+msi=$2
 version=$3
-endtoend=$(realpath "$4")
-stage=$(realpath "$5")
-wxs=$(realpath "$6")
+endtoend=$4
+stage=$5
+wxs=$6
 fail() { echo "installer: $*"; exit 1; }
-
-# Wine's msiexec leaves the package's icons in the folder it runs in, so it runs in one of its
-# own.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 
 install_dir=$WINEPREFIX/drive_c/Program\ Files/Vantorex
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -81,8 +75,8 @@ echo "the installed game showed its covered board and closed with status 0"
 # A newer version, built from the same source, replaces this one.
 IFS=. read -r major minor patch <<<"$version"
 newer_version=$major.$minor.$((patch + 1))
-newer=$work/newer
-mkdir "$newer"
+newer=$(mktemp -d)
+trap 'rm -rf "$newer"' EXIT
 cp -r "$stage/." "$newer/"
 arch=$(msiinfo suminfo "$msi" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
 if [[ $arch == x64 ]]; then
