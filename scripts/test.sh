@@ -3,7 +3,8 @@
 # Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and Qt 5.15. Then, where a static
 # Qt for Windows is given (a prefix or a .tar.xz of one), in VANTOREX_WINDOWS_QT for 32-bit and
 # VANTOREX_WINDOWS_QT64 for 64-bit Windows, it cross-builds and checks the Windows game, its zip
-# and its installer, and runs, plays and installs it under Wine where the machine can.
+# and its installer; where VANTOREX_WINDOWS_WINE names a WoW64 Wine (a prefix or a .tar.xz of
+# one), it runs, plays and installs both builds under it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -34,16 +35,26 @@ if [[ -z "${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}" ]]; then
     echo "skipped: neither VANTOREX_WINDOWS_QT nor VANTOREX_WINDOWS_QT64 names a static Qt for Windows"
     exit 0
 fi
-ensure_packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 unzip xz-utils wixl msitools wine64 \
-    fonts-wine
+ensure_packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 unzip xz-utils wixl msitools
+wine=
+wine_options=()
+if [[ -n ${VANTOREX_WINDOWS_WINE:-} ]]; then
+    # The Wine runs 64-bit and, in WoW64 mode, 32-bit Windows programs with no 32-bit Linux
+    # code; it loads these libraries when it finds them, and draws no text without FreeType.
+    ensure_packages libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 \
+        libxinerama1 libxcomposite1 libxfixes3
+    wine=$(unpacked_prefix "$VANTOREX_WINDOWS_WINE")/bin/wine
+    wine_options=(-DCMAKE_CROSSCOMPILING_EMULATOR="$wine"
+        -DVANTOREX_WINE_INCLUDE="$(dirname "$(dirname "$wine")")/include/wine/windows")
+fi
 
 # windows_build TRIPLE QT DIR: cross-builds the game, its zip and its installer, and checks them.
 windows_build() {
     local triple=$1 qt=$2 dir=$3
-    qt=$(windows_qt_prefix "$qt")
+    qt=$(unpacked_prefix "$qt")
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
         -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/$triple.cmake" \
-        -DCMAKE_PREFIX_PATH="$qt"
+        -DCMAKE_PREFIX_PATH="$qt" "${wine_options[@]}"
     rm -f "$dir"/vantorex-*.zip "$dir"/vantorex-*.msi
     (cd "$dir" && cpack -G ZIP >/dev/null)
     cmake --build "$dir" --target msi >/dev/null
@@ -56,23 +67,21 @@ windows_build() {
     bash "$project_root/tests/packaging/check_msi.sh" "$msi" "$arch" "$(project_version)"
 }
 
-if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
-    echo "== Windows 32-bit: build and checks"
-    windows_build i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" "$project_root/build/win32"
-fi
+builds=()
 if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
     echo "== Windows 64-bit: build and checks"
     windows_build x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" "$project_root/build/win64"
-    bash "$project_root/tests/windows/wine_checks.sh" /usr/lib/wine/wine64 win64 \
-        "$project_root/build/win64" "$project_root/build/debug/tests/tst_endtoend"
+    builds+=("$project_root/build/win64")
 fi
 if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
-    if can_run_i386; then
-        ensure_i386_packages wine32
-        bash "$project_root/tests/windows/wine_checks.sh" /usr/lib/wine/wine win32 \
-            "$project_root/build/win32" "$project_root/build/debug/tests/tst_endtoend"
-    else
-        echo "Windows 32-bit under Wine: not run, as this machine cannot execute 32-bit x86 code" \
-             "(a static i386 program failed to start); its build and installer were only inspected"
-    fi
+    echo "== Windows 32-bit: build and checks"
+    windows_build i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" "$project_root/build/win32"
+    builds+=("$project_root/build/win32")
 fi
+if [[ -z $wine ]]; then
+    echo "Windows under Wine: not run, as VANTOREX_WINDOWS_WINE names no Wine; the Windows" \
+         "builds and installers were only inspected"
+    exit 0
+fi
+bash "$project_root/tests/windows/wine_checks.sh" "$wine" \
+    "$project_root/build/debug/tests/tst_endtoend" "${builds[@]}"

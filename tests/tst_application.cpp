@@ -11,6 +11,10 @@
 #include <functional>
 #include <stdexcept>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 namespace {
 
 // Calls the handler with the error dialog once it shows, from within the dialog's own loop.
@@ -117,7 +121,15 @@ void TestApplication::placedAtTheDesktopCentre()
     // The window's outer corner, where the platform draws a frame, at the truncated centre.
     const QPoint corner =
             desktop.topLeft() + QPoint((desktop.width() - 505) / 2, (desktop.height() - 505) / 2);
+#if defined(Q_OS_WIN)
+    // As Windows itself reports it: Qt's frame geometry leaves out the invisible borders that
+    // Windows 10 and later count in the window rectangle.
+    RECT rect;
+    QVERIFY(GetWindowRect(reinterpret_cast<HWND>(form.winId()), &rect));
+    QCOMPARE(QPoint(rect.left, rect.top), corner);
+#else
     QCOMPARE(form.frameGeometry().topLeft(), corner);
+#endif
     QCOMPARE(form.size(), QSize(505, 505));
 }
 

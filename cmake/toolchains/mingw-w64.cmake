@@ -1,6 +1,5 @@
-# What the MinGW-w64 toolchains share; each sets CMAKE_SYSTEM_PROCESSOR, mingw_triple and
-# mingw_wine (Wine's loader for that machine) first. Qt 5.15 needs the posix thread model;
-# Debian's unsuffixed compilers use the win32 one.
+# What the MinGW-w64 toolchains share; each sets CMAKE_SYSTEM_PROCESSOR and mingw_triple first.
+# Qt 5.15 needs the posix thread model; Debian's unsuffixed compilers use the win32 one.
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
@@ -15,5 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests of the cross-built programs run under Wine, whose loaders Debian keeps off the PATH.
-find_program(CMAKE_CROSSCOMPILING_EMULATOR ${mingw_wine} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+# Tests of the cross-built programs run under Wine: one whose loader runs 64-bit and 32-bit
+# programs alike, named by CMAKE_CROSSCOMPILING_EMULATOR or found on the PATH.
+find_program(CMAKE_CROSSCOMPILING_EMULATOR wine)

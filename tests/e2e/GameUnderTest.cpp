@@ -121,7 +121,7 @@ Game::~Game()
 
 QString Game::WaitForWindow()
 {
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(DeadlineMs))
         return QStringLiteral("vantorex did not start: ") + process.errorString();
     const auto pid = static_cast<unsigned long>(process.processId());
     const bool found = WaitUntil([&] {
@@ -159,13 +159,32 @@ QPoint Game::Origin() const
     return session.ClientOrigin(window);
 }
 
-QPoint Game::WindowCorner() const
+QPoint Game::WindowCorner(QString *error) const
 {
-    // Wine's Win32 frame of a sizeable window with a caption: 4 px a side below a 19 px caption.
-    // The X window holds only the client area, and the window manager frames that instead.
-    if (UnderWine())
-        return Origin() - QPoint(4, 23);
-    return session.Geometry(session.Frame(window)).topLeft();
+    if (!UnderWine())
+        return session.Geometry(session.Frame(window)).topLeft();
+    // The X window holds only the client area, and the Win32 frame around it differs between
+    // Wine's versions and the Windows version it identifies as, so Windows itself is asked.
+    QProcess helper;
+    helper.setProcessEnvironment(session.Environment());
+    QByteArray said;
+    QPoint corner(-1, -1);
+    WaitUntil([&] {
+        helper.start(qEnvironmentVariable("VANTOREX_WINE"),
+                     {qEnvironmentVariable("VANTOREX_WINDOW_RECT")});
+        helper.waitForFinished(DeadlineMs);
+        said = helper.readAllStandardOutput() + helper.readAllStandardError();
+        const QList<QByteArray> numbers = said.simplified().split(' ');
+        if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0
+            || numbers.size() != 4)
+            return false;
+        corner = QPoint(numbers[0].toInt(), numbers[1].toInt());
+        return true;
+    });
+    if (corner == QPoint(-1, -1) && error)
+        *error = QStringLiteral("Windows could not say where the window is: ")
+                 + QString::fromLocal8Bit(said.trimmed());
+    return corner;
 }
 
 QImage Game::Board() const
@@ -206,7 +225,7 @@ bool Game::WaitUntilChanged(int row, int column)
 int Game::Close()
 {
     session.RequestClose(window);
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(DeadlineMs))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }

@@ -17,7 +17,8 @@ constexpr int LeftButton = 1;
 constexpr int MiddleButton = 2;
 constexpr int RightButton = 3;
 
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+// Polls the condition until it holds or the deadline passes.
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = DeadlineMs);
 QRect CellRect(int row, int column);
 // The program under test: the build's own, or VANTOREX_PROGRAM where that is set.
 QString GameProgram();
@@ -65,8 +66,9 @@ public:
 
     QPoint Origin() const;
     // The corner of the window as the game places it: the window manager's frame, or under
-    // Wine the Win32 frame that Wine keeps around the client area.
-    QPoint WindowCorner() const;
+    // Wine the Win32 window rectangle, as Windows reports it. Sets the error where it cannot
+    // be read.
+    QPoint WindowCorner(QString *error = nullptr) const;
     QImage Board() const;
     // The whole client area, whatever its size.
     QImage Client() const;

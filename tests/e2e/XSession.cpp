@@ -87,12 +87,12 @@ QString XSession::Start(QSize screen, Server kind)
     }
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(program, arguments);
-    if (!server.waitForStarted(5000))
+    if (!server.waitForStarted(DeadlineMs))
         return program + QStringLiteral(" did not start: ") + server.errorString();
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
-    while (!number.contains('\n') && clock.elapsed() < 20000) {
+    while (!number.contains('\n') && clock.elapsed() < DeadlineMs) {
         server.waitForReadyRead(200);
         number += server.readAllStandardOutput();
         if (server.state() == QProcess::NotRunning)
@@ -116,11 +116,11 @@ QString XSession::Start(QSize screen, Server kind)
     windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     windowManager.setStandardOutputFile(QProcess::nullDevice());
     windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!windowManager.waitForStarted(5000))
+    if (!windowManager.waitForStarted(DeadlineMs))
         return QStringLiteral("openbox did not start: ") + windowManager.errorString();
     clock.restart();
     while (Cardinals(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
-        if (clock.elapsed() > 10000 || windowManager.state() == QProcess::NotRunning)
+        if (clock.elapsed() > DeadlineMs || windowManager.state() == QProcess::NotRunning)
             return QStringLiteral("openbox did not take over the screen");
         Pause(50);
     }
@@ -151,7 +151,7 @@ bool XSession::Run(const QString &program, const QStringList &arguments, QByteAr
     helper.setProcessEnvironment(Environment());
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper.start(program, arguments);
-    const bool succeeded = helper.waitForFinished(20000)
+    const bool succeeded = helper.waitForFinished(DeadlineMs)
                            && helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
     if (output)
         *output = helper.readAllStandardOutput();

@@ -57,7 +57,10 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
     const QPoint frameCorner = session->Geometry(session->Frame(game.window)).topLeft();
     QCOMPARE(game.Origin() - QPoint(int(extents[0]), int(extents[2])), frameCorner);
     QVERIFY(extents[2] > 0);
-    QCOMPARE(game.WindowCorner(), corner);
+    QString unread;
+    const QPoint windowCorner = game.WindowCorner(&unread);
+    QVERIFY2(unread.isEmpty(), qPrintable(unread));
+    QCOMPARE(windowCorner, corner);
     if (!UnderWine()) {
         // Docks pair the window with the desktop entry through the window's class.
         QSettings entry(QStringLiteral(VANTOREX_DESKTOP_FILE), QSettings::IniFormat);

@@ -15,8 +15,18 @@ stage=$5
 wxs=$6
 fail() { echo "installer: $*"; exit 1; }
 
-install_dir=$WINEPREFIX/drive_c/Program\ Files/Vantorex
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# In a 64-bit prefix, as on 64-bit Windows, a 32-bit package installs under Program Files (x86)
+# and keeps its registry keys in the 32-bit view.
+arch=$(msiinfo suminfo "$msi" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
+if [[ $arch == x64 ]]; then
+    program_files='Program Files'
+    software='HKLM\Software'
+else
+    program_files='Program Files (x86)'
+    software='HKLM\Software\Wow6432Node'
+fi
+install_dir=$WINEPREFIX/drive_c/$program_files/Vantorex
+uninstall="$software\Microsoft\Windows\CurrentVersion\Uninstall"
 products='HKLM\Software\Classes\Installer\Products'
 
 # What reg query prints, without Windows' line ends.
@@ -39,7 +49,7 @@ check_installed() {
     local files
     files=$(cd "$install_dir" && ls | sort | tr '\n' ' ')
     [[ $files == "GPL-3.txt LGPL-3.txt LICENSE.txt QT-NOTICE.txt README.md vantorex.exe " ]] \
-        || fail "Program Files\\Vantorex holds $files"
+        || fail "$program_files\\Vantorex holds $files"
     cmp -s "$install_dir/vantorex.exe" "$stage/vantorex.exe" || fail "the installed program differs"
 
     local shortcut
@@ -49,7 +59,7 @@ check_installed() {
     # A shell link keeps its paths in both ANSI and UTF-16 strings.
     local link
     link=$(strings -a "$shortcut"; strings -a -el "$shortcut")
-    grep -qF 'C:\Program Files\Vantorex\vantorex.exe' <<<"$link" \
+    grep -qF "C:\\$program_files\\Vantorex\\vantorex.exe" <<<"$link" \
         || fail "the shortcut does not start the installed program"
     grep -qiE 'vantorex\.ico$' <<<"$link" || fail "the shortcut has no icon"
 
@@ -66,7 +76,7 @@ check_installed() {
 
 "$wine" msiexec /i "$msi" /qn || fail "msiexec /i ended with status $?"
 check_installed "$version"
-echo "installed: Program Files\\Vantorex, the Start-menu shortcut, the entry of Vantorex $version"
+echo "installed: $program_files\\Vantorex, the Start-menu shortcut, the entry of Vantorex $version"
 
 # The installed game, started from where the package put it.
 VANTOREX_PROGRAM="$install_dir/vantorex.exe" "$endtoend" coveredBoardOnTheBackground
@@ -78,7 +88,6 @@ newer_version=$major.$minor.$((patch + 1))
 newer=$(mktemp -d)
 trap 'rm -rf "$newer"' EXIT
 cp -r "$stage/." "$newer/"
-arch=$(msiinfo suminfo "$msi" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
 if [[ $arch == x64 ]]; then
     (cd "$newer" && wixl --arch x64 -D Version="$newer_version" -D ProgramFiles=ProgramFiles64Folder \
         -D Win64=yes -o newer.msi "$wxs")
@@ -91,10 +100,10 @@ check_installed "$newer_version"
 echo "upgraded: one entry, of Vantorex $newer_version"
 
 "$wine" msiexec /x "$newer/newer.msi" /qn || fail "msiexec /x ended with status $?"
-[[ ! -e $install_dir ]] || fail "Program Files\\Vantorex is still there"
+[[ ! -e $install_dir ]] || fail "$program_files\\Vantorex is still there"
 [[ -z $(shortcuts) ]] || fail "the shortcut is still there"
 [[ -z $(entries) ]] || fail "the installed programs still list Vantorex"
 [[ -z $(query "$products" /s | grep -i 'ProductName.*Vantorex') ]] \
     || fail "Windows Installer still knows the product"
-! "$wine" reg query 'HKLM\Software\Vantorex' >/dev/null 2>&1 || fail "the registry still holds Software\\Vantorex"
+! "$wine" reg query "$software\\Vantorex" >/dev/null 2>&1 || fail "the registry still holds $software\\Vantorex"
 echo "removed: no file, shortcut or entry of Vantorex is left"

@@ -1,0 +1,222 @@
+// What a Windows screen reader finds through UI Automation: starts the game given as its one
+// argument, finds its window, checks the frame's name and the 225 cells' names, marks a cell
+// with a right press and waits for its name to follow, then closes the game, which must end
+// with status 0. Prints PASS or FAIL lines; the exit status is the number of failures.
+#include <windows.h>
+
+#include <ole2.h>
+// The one translation unit that uses them defines the UI Automation class and interface ids.
+#include <initguid.h>
+#include <uiautomationclient.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// A Wine process on a loaded machine can take many seconds to map its window or to repaint.
+constexpr DWORD DeadlineMs = 60000;
+
+int failures = 0;
+
+void Fail(const std::string &what)
+{
+    std::printf("FAIL: %s\n", what.c_str());
+    ++failures;
+}
+
+std::string Narrow(const std::wstring &text)
+{
+    std::string narrow;
+    for (wchar_t c : text)
+        narrow += c < 128 ? char(c) : '?';
+    return narrow;
+}
+
+template<typename Condition> bool WaitUntil(Condition condition)
+{
+    const ULONGLONG start = GetTickCount64();
+    while (!condition()) {
+        if (GetTickCount64() - start > DeadlineMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+struct Search
+{
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK MatchGameWindow(HWND window, LPARAM search)
+{
+    auto *wanted = reinterpret_cast<Search *>(search);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t title[32];
+    if (process == wanted->process && IsWindowVisible(window)
+        && GetWindowTextW(window, title, 32) > 0 && std::wstring(title) == L"Vantorex") {
+        wanted->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::wstring NameOf(IUIAutomationElement *element)
+{
+    BSTR name = nullptr;
+    std::wstring text;
+    if (SUCCEEDED(element->get_CurrentName(&name)) && name)
+        text.assign(name, SysStringLen(name));
+    SysFreeString(name);
+    return text;
+}
+
+std::wstring CellName(int row, int column, const wchar_t *state)
+{
+    return L"Row " + std::to_wstring(row) + L", column " + std::to_wstring(column) + L": " + state;
+}
+
+void RightClick(POINT at)
+{
+    SetCursorPos(at.x, at.y);
+    Sleep(100);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    SendInput(1, &input, sizeof input);
+    // Held as long as a person holds a button.
+    Sleep(60);
+    input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(1, &input, sizeof input);
+}
+
+void CheckGame(IUIAutomation *automation, HWND window)
+{
+    IUIAutomationElement *frame = nullptr;
+    if (FAILED(automation->ElementFromHandle(window, &frame)) || !frame) {
+        Fail("ElementFromHandle found no element for the game's window");
+        return;
+    }
+    if (NameOf(frame) != L"Vantorex")
+        Fail("the frame is named '" + Narrow(NameOf(frame)) + "'");
+
+    IUIAutomationCondition *all = nullptr;
+    automation->CreateTrueCondition(&all);
+    // The cells appear as the accessibility bridge gets to them, so the count is polled.
+    std::map<std::wstring, IUIAutomationElement *> cells;
+    std::wstring stray;
+    const auto readCells = [&] {
+        for (auto &cell : cells)
+            cell.second->Release();
+        cells.clear();
+        stray.clear();
+        IUIAutomationElementArray *found = nullptr;
+        if (FAILED(frame->FindAll(TreeScope_Descendants, all, &found)) || !found)
+            return false;
+        int length = 0;
+        found->get_Length(&length);
+        for (int k = 0; k < length; ++k) {
+            IUIAutomationElement *element = nullptr;
+            if (FAILED(found->GetElement(k, &element)) || !element)
+                continue;
+            CONTROLTYPEID type = 0;
+            element->get_CurrentControlType(&type);
+            const std::wstring name = NameOf(element);
+            if (type == UIA_DataItemControlTypeId && !cells.count(name))
+                cells[name] = element;
+            else {
+                stray = name;
+                element->Release();
+            }
+        }
+        found->Release();
+        return cells.size() == 225;
+    };
+    WaitUntil(readCells);
+    std::string missing;
+    for (int row = 1; row <= 15 && missing.empty(); ++row) {
+        for (int column = 1; column <= 15 && missing.empty(); ++column) {
+            if (!cells.count(CellName(row, column, L"covered")))
+                missing = Narrow(CellName(row, column, L"covered"));
+        }
+    }
+    if (cells.size() != 225 || !missing.empty())
+        Fail(std::to_string(cells.size()) + " distinct data items; no '" + missing
+             + "'; another element is named '" + Narrow(stray) + "'");
+    else
+        std::printf("PASS: frame 'Vantorex' with 225 cells named 'Row 1, column 1: covered' "
+                    "and so on\n");
+
+    const auto target = cells.find(CellName(8, 5, L"covered"));
+    if (target != cells.end()) {
+        RECT bounds = {};
+        target->second->get_CurrentBoundingRectangle(&bounds);
+        RightClick({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+        const std::wstring marked = CellName(8, 5, L"marked");
+        if (WaitUntil([&] { return NameOf(target->second) == marked; }))
+            std::printf("PASS: after a right press the cell is named '%s'\n",
+                        Narrow(marked).c_str());
+        else
+            Fail("after a right press the cell is named '" + Narrow(NameOf(target->second)) + "'");
+    }
+    for (auto &cell : cells)
+        cell.second->Release();
+    all->Release();
+    frame->Release();
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: uia_check GAME.EXE\n");
+        return 2;
+    }
+    std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION game = {};
+    if (!CreateProcessW(argv[1], &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &game)) {
+        Fail("the game did not start (error " + std::to_string(GetLastError()) + ")");
+        return failures;
+    }
+
+    Search search = {game.dwProcessId, nullptr};
+    if (!WaitUntil([&] {
+            EnumWindows(MatchGameWindow, reinterpret_cast<LPARAM>(&search));
+            return search.window != nullptr;
+        })) {
+        Fail("no shown window titled Vantorex of the game's process");
+        TerminateProcess(game.hProcess, 3);
+        return failures;
+    }
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IUIAutomation *automation = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IUIAutomation, reinterpret_cast<void **>(&automation)))) {
+        Fail("no UI Automation client could be made");
+    } else {
+        CheckGame(automation, search.window);
+        automation->Release();
+    }
+    CoUninitialize();
+
+    PostMessageW(search.window, WM_CLOSE, 0, 0);
+    DWORD status = 1;
+    if (WaitForSingleObject(game.hProcess, DeadlineMs) != WAIT_OBJECT_0) {
+        Fail("the game did not end when its window was closed");
+        TerminateProcess(game.hProcess, 3);
+    } else if (GetExitCodeProcess(game.hProcess, &status) && status != 0) {
+        Fail("the game ended with status " + std::to_string(status));
+    }
+    CloseHandle(game.hThread);
+    CloseHandle(game.hProcess);
+    return failures;
+}

@@ -1,0 +1,35 @@
+// Prints the window rectangle of the shown top-level window titled "Vantorex" as Windows
+// reports it, "left top right bottom"; exits with 1 when there is no such window. The
+// end-to-end checks ask it where the game's window is, as no frame size can be assumed.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+BOOL CALLBACK Match(HWND window, LPARAM found)
+{
+    wchar_t title[32];
+    if (IsWindowVisible(window) && GetWindowTextW(window, title, 32) > 0
+        && std::wcscmp(title, L"Vantorex") == 0) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int main()
+{
+    HWND window = nullptr;
+    EnumWindows(Match, reinterpret_cast<LPARAM>(&window));
+    RECT rect;
+    if (!window || !GetWindowRect(window, &rect)) {
+        std::fprintf(stderr, "no shown window titled Vantorex\n");
+        return 1;
+    }
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    return 0;
+}
