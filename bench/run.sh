@@ -1,6 +1,8 @@
 #!/bin/bash
 # Builds in Release and prints the benchmark tables: the board with Qt 6, start-up with Qt 6 and
-# with Qt 5.15. Optional argument: start-up runs of each program (>= 10).
+# with Qt 5.15, and, where VANTOREX_WINDOWS_WINE names the WoW64 Wine and VANTOREX_WINDOWS_QT and
+# VANTOREX_WINDOWS_QT64 the static Qts, as for the test command, start-up of each Windows build
+# under that Wine. Optional argument: start-up runs of each program (>= 10).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
@@ -16,3 +18,26 @@ echo
 "$build/bench/bench_startup" "${1:-31}"
 echo
 "$build_qt5/bench/bench_startup" "${1:-31}"
+
+[[ -n ${VANTOREX_WINDOWS_WINE:-} ]] || exit 0
+ensure_packages "${windows_packages[@]}" "${wine_packages[@]}"
+wine=$(unpacked_prefix "$VANTOREX_WINDOWS_WINE")/bin/wine
+source "$project_root/tests/windows/wine_session.sh"
+start_wine_session "$wine"
+# bench_windows TRIPLE QT NAME LABEL: the game and the bare window, both built with that Qt in
+# build/bench-NAME, timed under the Wine.
+bench_windows() {
+    local dir=$project_root/build/bench-$3
+    windows_configure_and_build "$1" "$2" "$dir" -DVANTOREX_BENCH=ON \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
+    echo
+    "$build/bench/bench_startup" "${runs}" --wine "$wine" "$dir/src/vantorex.exe" \
+        "$dir/bench/bench_baseline.exe" "$4"
+}
+runs=${1:-31}
+if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
+    bench_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32 "32-bit Windows, Qt 5.15"
+fi
+if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
+    bench_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64 "64-bit Windows, Qt 5.15"
+fi

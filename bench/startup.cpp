@@ -3,6 +3,9 @@
 // server. The game runs twice:
 // as shipped, and with the OpenGL integration that Qt's X11 platform would choose for itself,
 // which shows what skipping it is worth with this Qt.
+// Given --wine LOADER GAME BASELINE NAME after the number of runs, it times a Windows build of
+// the game and a baseline built with the same Qt under that Wine instead, in the prefix that
+// WINEPREFIX names, and prints them as NAME.
 #include "GameUnderTest.h"
 
 #include <QCoreApplication>
@@ -58,7 +61,7 @@ bool Covered(const XSession &session, XSession::Window window)
 
 struct Program
 {
-    QByteArray path;
+    QList<QByteArray> command;
     QString glIntegration;
 };
 
@@ -76,17 +79,20 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
     for (QByteArray &entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    QByteArray path = program.path;
-    char *argv[] = {path.data(), nullptr};
+    QList<QByteArray> command = program.command;
+    std::vector<char *> argv;
+    for (QByteArray &word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     QElapsedTimer clock;
     clock.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         return false;
 
     XSession::Window window = 0;
-    while (clock.elapsed() < 20000) {
+    while (clock.elapsed() < DeadlineMs) {
         for (XSession::Window candidate : session.ClientList()) {
             if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == (unsigned long)pid)
                 window = candidate;
@@ -110,12 +116,65 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
     return window && sample->minorFaults >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Runs each program in turn, as many times, and keeps what each run measured; false, having
+// said which run failed, if one did.
+bool MeasureAll(XSession &session, const std::vector<Program> &programs, int runs,
+                std::vector<std::vector<Sample>> *samples)
+{
+    samples->assign(programs.size(), {});
+    for (int run = 0; run < runs; ++run) {
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t which = (size_t(run) + k) % programs.size();
+            Sample sample;
+            if (!Measure(session, programs[which], &sample)) {
+                std::fprintf(stderr, "run %d of %s failed\n", run,
+                             programs[which].command.join(' ').constData());
+                return false;
+            }
+            (*samples)[which].push_back(sample);
+        }
+    }
+    return true;
+}
+
+std::vector<double> Field(const std::vector<Sample> &samples, double (*field)(const Sample &))
+{
+    std::vector<double> values;
+    for (const Sample &sample : samples)
+        values.push_back(field(sample));
+    return values;
+}
+
+double Milliseconds(const Sample &sample)
+{
+    return sample.milliseconds;
+}
+
+double Faults(const Sample &sample)
+{
+    return double(sample.minorFaults);
+}
+
+double PeakKiB(const Sample &sample)
+{
+    return double(sample.peakKiB);
+}
+
+void PrintHeader(const QString &title)
+{
+    std::printf("| %-38s | %12s | %12s | %6s | %6s |\n", qPrintable(title), "game", "baseline",
+                "ratio", "target");
+    std::printf("|%s|%s|%s|%s|%s|\n", "----------------------------------------", "--------------",
+                "--------------", "--------", "--------");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(10, atoi(argv[1])) : 31;
+    const bool underWine = argc == 7 && qstrcmp(argv[2], "--wine") == 0;
     XSession session;
     const QString error = session.Start(QSize(1024, 768));
     if (!error.isEmpty()) {
@@ -123,49 +182,47 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Qt's X11 platform tries GLX first when left to choose.
-    const Program programs[] = {{VANTOREX_EXECUTABLE, QString()},
-                                {VANTOREX_EXECUTABLE, QStringLiteral("xcb_glx")},
-                                {BASELINE_EXECUTABLE, QString()}};
-    constexpr int count = 3;
-    std::vector<double> times[count], faults[count], peaks[count];
-    for (int run = 0; run < runs; ++run) {
-        for (int k = 0; k < count; ++k) {
-            const int which = (run + k) % count;
-            Sample sample;
-            if (!Measure(session, programs[which], &sample)) {
-                std::fprintf(stderr, "run %d of %s failed\n", run,
-                             programs[which].path.constData());
-                return 1;
-            }
-            times[which].push_back(sample.milliseconds);
-            faults[which].push_back(double(sample.minorFaults));
-            peaks[which].push_back(double(sample.peakKiB));
-        }
+    std::vector<std::vector<Sample>> samples;
+    const QString launch = QStringLiteral("launch to covered board (median of %1)").arg(runs);
+    if (underWine) {
+        // A Wine program draws some frames later than a native one, so only the time to the
+        // board is compared, against the same Qt's bare window under the same Wine.
+        if (!MeasureAll(session, {{{argv[3], argv[4]}, QString()}, {{argv[3], argv[5]}, QString()}},
+                        runs, &samples))
+            return 1;
+        PrintHeader(QStringLiteral("start-up under Wine, %1").arg(QString::fromLocal8Bit(argv[6])));
+        const double time = Median(Field(samples[0], Milliseconds));
+        const double baseTime = Median(Field(samples[1], Milliseconds));
+        std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6s |\n", qPrintable(launch), time,
+                    baseTime, time / baseTime, "");
+        return 0;
     }
 
-    const double baseTime = Median(times[2]), baseFaults = Median(faults[2]),
-                 basePeak = Median(peaks[2]);
-    std::printf(
-            "| %-38s | %12s | %12s | %6s | %6s |\n",
-            qPrintable(QStringLiteral("start-up with Qt %1").arg(QString::fromLatin1(qVersion()))),
-            "game", "baseline", "ratio", "target");
-    std::printf("|%s|%s|%s|%s|%s|\n", "----------------------------------------", "--------------",
-                "--------------", "--------", "--------");
-    const QString launch = QStringLiteral("launch to covered board (median of %1)").arg(runs);
+    // Qt's X11 platform tries GLX first when left to choose.
+    if (!MeasureAll(session,
+                    {{{VANTOREX_EXECUTABLE}, QString()},
+                     {{VANTOREX_EXECUTABLE}, QStringLiteral("xcb_glx")},
+                     {{BASELINE_EXECUTABLE}, QString()}},
+                    runs, &samples))
+        return 1;
+
+    const double baseTime = Median(Field(samples[2], Milliseconds)),
+                 baseFaults = Median(Field(samples[2], Faults)),
+                 basePeak = Median(Field(samples[2], PeakKiB));
+    PrintHeader(QStringLiteral("start-up with Qt %1").arg(QString::fromLatin1(qVersion())));
     const char *withGl = "  the same, GL integration left to Qt";
     const auto timeRow = [&](const char *label, int which, const char *target) {
-        const double time = Median(times[which]);
+        const double time = Median(Field(samples[which], Milliseconds));
         std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6s |\n", label, time, baseTime,
                     time / baseTime, target);
     };
     const auto faultRow = [&](const char *label, int which, const char *target) {
-        const double count = Median(faults[which]);
+        const double count = Median(Field(samples[which], Faults));
         std::printf("| %-38s | %12.0f | %12.0f | %6.3f | %6s |\n", label, count, baseFaults,
                     count / baseFaults, target);
     };
     const auto peakRow = [&](const char *label, int which, const char *target) {
-        const double peak = Median(peaks[which]);
+        const double peak = Median(Field(samples[which], PeakKiB));
         std::printf("| %-38s | %8.0f KiB | %8.0f KiB | %6.3f | %6s |\n", label, peak, basePeak,
                     peak / basePeak, target);
     };

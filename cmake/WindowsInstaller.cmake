@@ -18,6 +18,9 @@ else()
     set(msi_suffix win32)
 endif()
 
+math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
+set(msi_next_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch})
+
 set(msi_stage ${PROJECT_BINARY_DIR}/msi-stage)
 set(msi_source ${PROJECT_SOURCE_DIR}/data/windows/vantorex.wxs)
 set(msi_file ${PROJECT_BINARY_DIR}/vantorex-${PROJECT_VERSION}-${msi_suffix}.msi)
@@ -27,7 +30,7 @@ add_custom_command(OUTPUT ${msi_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/icons/vantorex.ico ${msi_stage}
     # wixl finds the package's files relative to the folder it runs in.
     COMMAND ${CMAKE_COMMAND} -E chdir ${msi_stage} ${WIXL} --arch ${msi_arch}
-        -D Version=${PROJECT_VERSION} -D ProgramFiles=${msi_program_files} -D Win64=${msi_win64}
+        -D Version=${PROJECT_VERSION} -D NextVersion=${msi_next_version} -D ProgramFiles=${msi_program_files} -D Win64=${msi_win64}
         -o ${msi_file} ${msi_source}
     DEPENDS vantorex ${msi_source} ${PROJECT_SOURCE_DIR}/icons/vantorex.ico
         ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE

@@ -51,6 +51,20 @@ project_version() {
 }
 
 build_packages=(cmake ninja-build g++ qt6-base-dev)
+windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
+# The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
+wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
+    libxcomposite1 libxfixes3)
+
+# windows_configure_and_build TRIPLE QT DIR [CMAKE_OPTION...]: a Release build of the Windows
+# game for that MinGW-w64 target, against the static Qt given as a prefix or a .tar.xz.
+windows_configure_and_build() {
+    local triple=$1 qt=$2 dir=$3
+    shift 3
+    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
+        -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/$triple.cmake" \
+        -DCMAKE_PREFIX_PATH="$(unpacked_prefix "$qt")" "$@"
+}
 
 # configure_and_build DIR [CMAKE_OPTION...]
 configure_and_build() {

@@ -35,14 +35,13 @@ if [[ -z "${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}" ]]; then
     echo "skipped: neither VANTOREX_WINDOWS_QT nor VANTOREX_WINDOWS_QT64 names a static Qt for Windows"
     exit 0
 fi
-ensure_packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 unzip xz-utils wixl msitools
+ensure_packages "${windows_packages[@]}" unzip wixl msitools
 wine=
 wine_options=()
 if [[ -n ${VANTOREX_WINDOWS_WINE:-} ]]; then
     # The Wine runs 64-bit and, in WoW64 mode, 32-bit Windows programs with no 32-bit Linux
-    # code; it loads these libraries when it finds them, and draws no text without FreeType.
-    ensure_packages libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 \
-        libxinerama1 libxcomposite1 libxfixes3
+    # code.
+    ensure_packages "${wine_packages[@]}"
     wine=$(unpacked_prefix "$VANTOREX_WINDOWS_WINE")/bin/wine
     wine_options=(-DCMAKE_CROSSCOMPILING_EMULATOR="$wine"
         -DVANTOREX_WINE_INCLUDE="$(dirname "$(dirname "$wine")")/include/wine/windows")
@@ -51,10 +50,7 @@ fi
 # windows_build TRIPLE QT DIR: cross-builds the game, its zip and its installer, and checks them.
 windows_build() {
     local triple=$1 qt=$2 dir=$3
-    qt=$(unpacked_prefix "$qt")
-    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
-        -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/$triple.cmake" \
-        -DCMAKE_PREFIX_PATH="$qt" "${wine_options[@]}"
+    windows_configure_and_build "$triple" "$qt" "$dir" "${wine_options[@]}"
     rm -f "$dir"/vantorex-*.zip "$dir"/vantorex-*.msi
     (cd "$dir" && cpack -G ZIP >/dev/null)
     cmake --build "$dir" --target msi >/dev/null

@@ -127,6 +127,8 @@ void TestApplication::placedAtTheDesktopCentre()
     RECT rect;
     QVERIFY(GetWindowRect(reinterpret_cast<HWND>(form.winId()), &rect));
     QCOMPARE(QPoint(rect.left, rect.top), corner);
+    QVERIFY(GetClientRect(reinterpret_cast<HWND>(form.winId()), &rect));
+    QCOMPARE(QSize(rect.right, rect.bottom), QSize(505, 505));
 #else
     QCOMPARE(form.frameGeometry().topLeft(), corner);
 #endif

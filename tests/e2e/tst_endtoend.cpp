@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void windowIsTitledSizedAndCentred();
     void coveredBoardOnTheBackground();
+    void boardUnscaledAtAnyResolution();
     void leftPressesUncoverByTheRules();
     void rightMiddleDoubleAndGapPresses();
     void secondButtonGoesToTheHeldCell();
@@ -126,6 +127,39 @@ void TestEndToEnd::coveredBoardOnTheBackground()
     // Every pixel outside the cells shows the window's background.
     const QString misplaced = CoveredBoardMismatch(board, background);
     QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::boardUnscaledAtAnyResolution()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // The game asks for a 505 x 505 client area. Wine at a high resolution makes it larger by
+    // the difference between the frame it draws and the one it tells an unaware program of;
+    // whatever the size, the board keeps its pixels at the top-left corner, with only the
+    // background beyond it.
+    const QImage client = game.Client();
+    QVERIFY2(client.width() >= 505 && client.height() >= 505,
+             qPrintable(QStringLiteral("the client area is %1 x %2")
+                                .arg(client.width())
+                                .arg(client.height())));
+    const QRgb background = client.pixel(0, 0);
+    const QString misplaced = CoveredBoardMismatch(client.copy(0, 0, 505, 505), background);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+    for (int y = 0; y < client.height(); ++y) {
+        for (int x = y < 505 ? 505 : 0; x < client.width(); ++x) {
+            if (client.pixel(x, y) != background)
+                QFAIL(qPrintable(
+                        QStringLiteral("pixel %1,%2 of the %3 x %4 client area is #%5")
+                                .arg(x)
+                                .arg(y)
+                                .arg(client.width())
+                                .arg(client.height())
+                                .arg(client.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+        }
+    }
     QCOMPARE(game.Close(), 0);
 }
 

@@ -2,9 +2,11 @@
 # Installs the Windows Installer package under Wine, as a person would with msiexec, and checks
 # what it left: the files, the Start-menu shortcut, the entry among installed programs and the
 # installed game itself; then installs a newer version over it, and removes that, which must
-# leave nothing behind.
+# leave nothing behind. Given the same version's package for 64-bit Windows as well, it then
+# installs the package again and the 64-bit one over it, which must replace it.
 # Arguments: Wine's loader, the package, its version, the native end-to-end test program, the
-# folder the package was built from and its WiX source.
+# folder the package was built from and its WiX source; optionally the 64-bit package and the
+# folder it was built from.
 # Needs DISPLAY, WINEPREFIX and VANTOREX_WINE, as wine_checks.sh sets them.
 set -euo pipefail
 wine=$1
@@ -13,39 +15,50 @@ version=$3
 endtoend=$4
 stage=$5
 wxs=$6
+other_msi=${7:-}
+other_stage=${8:-}
 fail() { echo "installer: $*"; exit 1; }
 
-# In a 64-bit prefix, as on 64-bit Windows, a 32-bit package installs under Program Files (x86)
-# and keeps its registry keys in the 32-bit view.
-arch=$(msiinfo suminfo "$msi" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
-if [[ $arch == x64 ]]; then
-    program_files='Program Files'
-    software='HKLM\Software'
-else
-    program_files='Program Files (x86)'
-    software='HKLM\Software\Wow6432Node'
-fi
-install_dir=$WINEPREFIX/drive_c/$program_files/Vantorex
-uninstall="$software\Microsoft\Windows\CurrentVersion\Uninstall"
+# use_package MSI: where the package installs. In a 64-bit prefix, as on 64-bit Windows, a
+# 32-bit package goes under Program Files (x86) and keeps its registry keys in the 32-bit view.
+use_package() {
+    arch=$(msiinfo suminfo "$1" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
+    if [[ $arch == x64 ]]; then
+        program_files='Program Files'
+        software='HKLM\Software'
+    else
+        program_files='Program Files (x86)'
+        software='HKLM\Software\Wow6432Node'
+    fi
+    install_dir=$WINEPREFIX/drive_c/$program_files/Vantorex
+}
+use_package "$msi"
 products='HKLM\Software\Classes\Installer\Products'
 
 # What reg query prints, without Windows' line ends.
 query() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r' || true; }
-# The installed programs' entries named Vantorex, one line each: version and publisher.
+# The installed programs' entries named Vantorex in both registry views, one line each: the
+# view, version and publisher.
 entries() {
-    query "$uninstall" /s | awk '
-        /^HKEY/ { if (name == "Vantorex") print version "|" publisher; name = version = publisher = "" }
-        $1 == "DisplayName" { name = $3 }
-        $1 == "DisplayVersion" { version = $3 }
-        $1 == "Publisher" { publisher = substr($0, index($0, "REG_SZ") + 10) }
-        END { if (name == "Vantorex") print version "|" publisher }'
+    local view
+    for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
+        query "$view\Microsoft\Windows\CurrentVersion\Uninstall" /s | awk -v view="$view" '
+            function entry() { if (name == "Vantorex") print view "|" version "|" publisher }
+            /^HKEY/ { entry(); name = version = publisher = "" }
+            $1 == "DisplayName" { name = $3 }
+            $1 == "DisplayVersion" { version = $3 }
+            $1 == "Publisher" { publisher = substr($0, index($0, "REG_SZ") + 10) }
+            END { entry() }'
+    done
 }
 shortcuts() {
     find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/*' -iname 'vantorex*.lnk'
 }
 
+# check_installed VERSION STAGE: the package of that version, built from that folder, is the
+# one installed.
 check_installed() {
-    local expected_version=$1
+    local expected_version=$1 stage=$2
     local files
     files=$(cd "$install_dir" && ls | sort | tr '\n' ' ')
     [[ $files == "GPL-3.txt LGPL-3.txt LICENSE.txt QT-NOTICE.txt README.md vantorex.exe " ]] \
@@ -63,8 +76,8 @@ check_installed() {
         || fail "the shortcut does not start the installed program"
     grep -qiE 'vantorex\.ico$' <<<"$link" || fail "the shortcut has no icon"
 
-    [[ $(entries) == "$expected_version|The Vantorex developers" ]] \
-        || fail "installed programs list: '$(entries)', not one Vantorex $expected_version"
+    [[ $(entries) == "$software|$expected_version|The Vantorex developers" ]] \
+        || fail "installed programs list: '$(entries)', not one Vantorex $expected_version in $software"
     # Windows shows an installed package's icon from the product's registration.
     local product_icon
     product_icon=$(query "$products" /s | awk '$1 == "ProductIcon" { print substr($0, index($0, "REG_SZ") + 10) }')
@@ -74,8 +87,18 @@ check_installed() {
     cmp -s "$icon_file" "$stage/vantorex.ico" || fail "the entry's icon is not the game's"
 }
 
+check_removed() {
+    [[ ! -e $install_dir ]] || fail "$program_files\\Vantorex is still there"
+    [[ -z $(shortcuts) ]] || fail "the shortcut is still there"
+    [[ -z $(entries) ]] || fail "the installed programs still list Vantorex: $(entries)"
+    [[ -z $(query "$products" /s | grep -i 'ProductName.*Vantorex') ]] \
+        || fail "Windows Installer still knows the product"
+    ! "$wine" reg query "$software\\Vantorex" >/dev/null 2>&1 \
+        || fail "the registry still holds $software\\Vantorex"
+}
+
 "$wine" msiexec /i "$msi" /qn || fail "msiexec /i ended with status $?"
-check_installed "$version"
+check_installed "$version" "$stage"
 echo "installed: $program_files\\Vantorex, the Start-menu shortcut, the entry of Vantorex $version"
 
 # The installed game, started from where the package put it.
@@ -85,25 +108,33 @@ echo "the installed game showed its covered board and closed with status 0"
 # A newer version, built from the same source, replaces this one.
 IFS=. read -r major minor patch <<<"$version"
 newer_version=$major.$minor.$((patch + 1))
+after_newer=$major.$minor.$((patch + 2))
 newer=$(mktemp -d)
 trap 'rm -rf "$newer"' EXIT
 cp -r "$stage/." "$newer/"
-if [[ $arch == x64 ]]; then
-    (cd "$newer" && wixl --arch x64 -D Version="$newer_version" -D ProgramFiles=ProgramFiles64Folder \
-        -D Win64=yes -o newer.msi "$wxs")
-else
-    (cd "$newer" && wixl --arch x86 -D Version="$newer_version" -D ProgramFiles=ProgramFilesFolder \
-        -D Win64=no -o newer.msi "$wxs")
-fi
+folder=ProgramFilesFolder win64=no
+[[ $arch == x64 ]] && folder=ProgramFiles64Folder win64=yes
+(cd "$newer" && wixl --arch "$arch" -D Version="$newer_version" -D NextVersion="$after_newer" \
+    -D ProgramFiles="$folder" -D Win64="$win64" -o newer.msi "$wxs")
 "$wine" msiexec /i "$newer/newer.msi" /qn || fail "msiexec /i of $newer_version ended with status $?"
-check_installed "$newer_version"
+check_installed "$newer_version" "$stage"
 echo "upgraded: one entry, of Vantorex $newer_version"
 
 "$wine" msiexec /x "$newer/newer.msi" /qn || fail "msiexec /x ended with status $?"
-[[ ! -e $install_dir ]] || fail "$program_files\\Vantorex is still there"
-[[ -z $(shortcuts) ]] || fail "the shortcut is still there"
-[[ -z $(entries) ]] || fail "the installed programs still list Vantorex"
-[[ -z $(query "$products" /s | grep -i 'ProductName.*Vantorex') ]] \
-    || fail "Windows Installer still knows the product"
-! "$wine" reg query "$software\\Vantorex" >/dev/null 2>&1 || fail "the registry still holds $software\\Vantorex"
+check_removed
+echo "removed: no file, shortcut or entry of Vantorex is left"
+
+[[ -n $other_msi ]] || exit 0
+# The two packages share the upgrade code, so the 64-bit game replaces the 32-bit one of the
+# same version rather than joining it with a second entry and a shortcut between them.
+"$wine" msiexec /i "$msi" /qn || fail "msiexec /i ended with status $?"
+old_install_dir=$install_dir
+use_package "$other_msi"
+"$wine" msiexec /i "$other_msi" /qn || fail "msiexec /i of the 64-bit package ended with status $?"
+check_installed "$version" "$other_stage"
+[[ ! -e $old_install_dir ]] || fail "the 32-bit game is still in $old_install_dir"
+echo "the 64-bit package replaced the 32-bit one: only $program_files\\Vantorex, one shortcut" \
+     "to it and one entry, of the 64-bit Vantorex $version"
+"$wine" msiexec /x "$other_msi" /qn || fail "msiexec /x of the 64-bit package ended with status $?"
+check_removed
 echo "removed: no file, shortcut or entry of Vantorex is left"

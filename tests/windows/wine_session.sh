@@ -1,0 +1,46 @@
+# Sourced: start_wine_session WINE starts a private display with a window manager and makes a
+# private 64-bit prefix on it, with Tahoma registered as Windows has it, for Wine's loader
+# WINE; it exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES, and ends
+# every Wine process of the prefix, the display and the prefix itself when the shell exits.
+
+start_wine_session() {
+    local wine=$1
+    wine_session_dir=$(mktemp -d)
+    wine_server=$(dirname "$wine")/wineserver
+    export WINEPREFIX=$wine_session_dir/prefix WINEARCH=win64 WINEDEBUG=-all
+    # No .NET or web engine: the prefix needs neither, and the machine may have no network to
+    # fetch them.
+    export WINEDLLOVERRIDES="mscoree=;mshtml="
+    unset WINELOADER WINESERVER
+    wine_session_x= wine_session_wm=
+    trap end_wine_session EXIT
+
+    Xvfb -displayfd 3 -screen 0 1030x776x24 -nolisten tcp 3>"$wine_session_dir/display" \
+        >/dev/null 2>&1 &
+    wine_session_x=$!
+    local _
+    for _ in $(seq 600); do
+        [[ -s $wine_session_dir/display ]] && break
+        sleep 0.1
+    done
+    [[ -s $wine_session_dir/display ]] || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=:$(head -n1 "$wine_session_dir/display")
+    openbox >/dev/null 2>&1 &
+    wine_session_wm=$!
+
+    "$wine" wineboot -i >/dev/null 2>&1
+    # Wine has Tahoma, but a program finds it only once it is registered in the prefix.
+    local fonts=HKLM\\Software\\Microsoft\\Windows\ NT\\CurrentVersion\\Fonts
+    cp "$(dirname "$wine")"/../share/wine/fonts/{tahoma,tahomabd}.ttf \
+        "$WINEPREFIX/drive_c/windows/Fonts/"
+    "$wine" reg add "$fonts" /v "Tahoma (TrueType)" /t REG_SZ /d tahoma.ttf /f >/dev/null
+    "$wine" reg add "$fonts" /v "Tahoma Bold (TrueType)" /t REG_SZ /d tahomabd.ttf /f >/dev/null
+}
+
+end_wine_session() {
+    "$wine_server" -k 2>/dev/null || true
+    [[ -n $wine_session_wm ]] && kill "$wine_session_wm" 2>/dev/null
+    [[ -n $wine_session_x ]] && kill "$wine_session_x" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$wine_session_dir"
+}
