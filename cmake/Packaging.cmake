@@ -10,6 +10,9 @@ fifteen by fifteen covered cells hides mines. A left press uncovers a
 cell, showing how many of its neighbours hold a mine or opening the
 empty area around it; a right press toggles a marker.")
 set(CPACK_STRIP_FILES ON)
+# Archives are dated by the last commit, which cpack takes from SOURCE_DATE_EPOCH.
+set(CPACK_VANTOREX_SOURCE_DATE_EPOCH ${VANTOREX_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackDate.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -4,7 +4,8 @@
 # Qt for Windows is given (a prefix or a .tar.xz of one), in VANTOREX_WINDOWS_QT for 32-bit and
 # VANTOREX_WINDOWS_QT64 for 64-bit Windows, it cross-builds and checks the Windows game, its zip
 # and its installer; where VANTOREX_WINDOWS_WINE names a WoW64 Wine (a prefix or a .tar.xz of
-# one), it runs, plays and installs both builds under it.
+# one), it runs, plays and installs both builds under it; and, given both Qts, it builds the
+# release twice, from two clones, and compares the two byte for byte.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -35,7 +36,7 @@ if [[ -z "${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}" ]]; then
     echo "skipped: neither VANTOREX_WINDOWS_QT nor VANTOREX_WINDOWS_QT64 names a static Qt for Windows"
     exit 0
 fi
-ensure_packages "${windows_packages[@]}" unzip wixl msitools
+ensure_packages "${windows_packages[@]}" unzip wixl msitools faketime
 wine=
 wine_options=()
 if [[ -n ${VANTOREX_WINDOWS_WINE:-} ]]; then
@@ -74,10 +75,18 @@ if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
     windows_build i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" "$project_root/build/win32"
     builds+=("$project_root/build/win32")
 fi
-if [[ -z $wine ]]; then
+if [[ -n $wine ]]; then
+    bash "$project_root/tests/windows/wine_checks.sh" "$wine" \
+        "$project_root/build/debug/tests/tst_endtoend" "${builds[@]}"
+else
     echo "Windows under Wine: not run, as VANTOREX_WINDOWS_WINE names no Wine; the Windows" \
          "builds and installers were only inspected"
-    exit 0
 fi
-bash "$project_root/tests/windows/wine_checks.sh" "$wine" \
-    "$project_root/build/debug/tests/tst_endtoend" "${builds[@]}"
+
+echo "== Release: built twice and compared"
+if [[ -n ${VANTOREX_WINDOWS_QT:-} && -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
+    ensure_packages diffoscope-minimal faketime
+    bash "$project_root/tests/packaging/check_reproducible.sh" "$project_root"
+else
+    echo "skipped: a release needs both VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64"
+fi

@@ -108,14 +108,11 @@ echo "the installed game showed its covered board and closed with status 0"
 # A newer version, built from the same source, replaces this one.
 IFS=. read -r major minor patch <<<"$version"
 newer_version=$major.$minor.$((patch + 1))
-after_newer=$major.$minor.$((patch + 2))
 newer=$(mktemp -d)
 trap 'rm -rf "$newer"' EXIT
 cp -r "$stage/." "$newer/"
-folder=ProgramFilesFolder win64=no
-[[ $arch == x64 ]] && folder=ProgramFiles64Folder win64=yes
-(cd "$newer" && wixl --arch "$arch" -D Version="$newer_version" -D NextVersion="$after_newer" \
-    -D ProgramFiles="$folder" -D Win64="$win64" -o newer.msi "$wxs")
+cmake -DSTAGE="$newer" -DSOURCE="$wxs" -DOUTPUT="$newer/newer.msi" -DVERSION="$newer_version" \
+    -DARCH="$arch" -DEPOCH="$(date +%s)" -P "$(dirname "$0")/../../cmake/BuildMsi.cmake"
 "$wine" msiexec /i "$newer/newer.msi" /qn || fail "msiexec /i of $newer_version ended with status $?"
 check_installed "$newer_version" "$stage"
 echo "upgraded: one entry, of Vantorex $newer_version"

@@ -1,0 +1,59 @@
+#!/bin/bash
+# Makes a release of the checkout's commit in dist/: the source archive, the Debian package, the
+# zips and installers for 32-bit and 64-bit Windows, and SHA256SUMS. The same commit gives the
+# same bytes whoever builds it, wherever and whenever. The static Qts for Windows are named as
+# for the test command, by VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64 (a prefix or a .tar.xz
+# of one).
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+refuse() {
+    echo "release: $*" >&2
+    exit 1
+}
+cd "$project_root"
+
+# A release is what a commit describes, and nothing else.
+git rev-parse --verify -q HEAD >/dev/null || refuse "$project_root is not a git checkout"
+[[ -z $(git status --porcelain) ]] \
+    || refuse "the checkout has uncommitted changes; commit or stash them first"
+for variable in VANTOREX_WINDOWS_QT VANTOREX_WINDOWS_QT64; do
+    [[ -n ${!variable:-} && -e ${!variable} ]] \
+        || refuse "$variable names no static Qt for Windows (a prefix or a .tar.xz of one)"
+done
+
+ensure_packages "${build_packages[@]}" "${windows_packages[@]}" dpkg-dev file wixl msitools \
+    faketime
+
+# Whatever the builder's clock, time zone, locale and umask, the artefacts are the commit's.
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export TZ=UTC LC_ALL=C.UTF-8
+unset LANGUAGE
+umask 022
+
+version=$(project_version)
+dist=$project_root/dist
+work=$project_root/build/release
+rm -rf "$dist" "$work"
+mkdir -p "$dist"
+
+git archive --format=tar --prefix="vantorex-$version/" HEAD | xz -9 -T1 >"$dist/vantorex-$version.tar.xz"
+
+configure_and_build "$work/linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+(cd "$work/linux" && cpack -G DEB >/dev/null)
+cp "$work/linux/vantorex_${version}_amd64.deb" "$dist/"
+
+# release_windows TRIPLE QT NAME: the zip and the installer for one Windows machine.
+release_windows() {
+    local dir=$work/$3
+    windows_configure_and_build "$1" "$2" "$dir" -DBUILD_TESTING=OFF >/dev/null
+    (cd "$dir" && cpack -G ZIP >/dev/null)
+    cmake --build "$dir" --target msi >/dev/null
+    cp "$dir/vantorex-$version-$3.zip" "$dir/vantorex-$version-$3.msi" "$dist/"
+}
+release_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32
+release_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64
+
+(cd "$dist" && sha256sum -- vantorex* >SHA256SUMS)
+echo "dist/ holds the release of $(git rev-parse --short HEAD), version $version:"
+(cd "$dist" && cat SHA256SUMS)
