@@ -22,7 +22,9 @@ fail() { echo "installer: $*"; exit 1; }
 # use_package MSI: where the package installs. In a 64-bit prefix, as on 64-bit Windows, a
 # 32-bit package goes under Program Files (x86) and keeps its registry keys in the 32-bit view.
 use_package() {
+    # The summary names the machines x64 and Intel; wixl's names are x64 and x86.
     arch=$(msiinfo suminfo "$1" | sed -n 's/^Template: \([^;]*\);.*/\1/p')
+    [[ $arch == Intel ]] && arch=x86
     if [[ $arch == x64 ]]; then
         program_files='Program Files'
         software='HKLM\Software'
