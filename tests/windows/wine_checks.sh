@@ -15,7 +15,10 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 source "$source_dir/tests/windows/wine_session.sh"
 start_wine_session "$wine"
-echo "Wine: $("$wine" --version), prefix $WINEARCH, identifying as $("$wine" cmd /c ver | tr -d '\r' | grep -v '^$')"
+windows_version() {
+    "$wine" cmd /c ver | tr -d '\r' | grep -v '^$'
+}
+echo "Wine: $("$wine" --version), prefix $WINEARCH, identifying as $(windows_version)"
 
 set_dpi() {
     "$wine" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
@@ -25,6 +28,7 @@ set_dpi() {
 # The Windows version the prefix reports to programs, as winecfg sets it.
 identify_as() {
     "$wine" winecfg /v "$1" >/dev/null 2>&1
+    echo "Wine now identifies as $(windows_version)"
 }
 
 export VANTOREX_WINE=$wine
