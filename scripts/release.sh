@@ -21,8 +21,7 @@ for variable in VANTOREX_WINDOWS_QT VANTOREX_WINDOWS_QT64; do
         || refuse "$variable names no static Qt for Windows (a prefix or a .tar.xz of one)"
 done
 
-ensure_packages "${build_packages[@]}" "${windows_packages[@]}" dpkg-dev file wixl msitools \
-    faketime
+ensure_packages "${build_packages[@]}" "${windows_packages[@]}" dpkg-dev wixl msitools faketime
 
 # Whatever the builder's clock, time zone, locale and umask, the artefacts are the commit's.
 export SOURCE_DATE_EPOCH
