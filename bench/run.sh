@@ -36,8 +36,8 @@ bench_windows() {
 }
 runs=${1:-31}
 if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
-    bench_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32 "32-bit Windows, Qt 5.15"
+    bench_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32 "32-bit Windows"
 fi
 if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
-    bench_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64 "64-bit Windows, Qt 5.15"
+    bench_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64 "64-bit Windows"
 fi

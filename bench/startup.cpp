@@ -185,8 +185,8 @@ int main(int argc, char *argv[])
     std::vector<std::vector<Sample>> samples;
     const QString launch = QStringLiteral("launch to covered board (median of %1)").arg(runs);
     if (underWine) {
-        // A Wine program draws some frames later than a native one, so only the time to the
-        // board is compared, against the same Qt's bare window under the same Wine.
+        // Under Wine a program's page faults and memory are mostly Wine's own, so only the time
+        // to the board is compared, against the same Qt's bare window under the same Wine.
         if (!MeasureAll(session, {{{argv[3], argv[4]}, QString()}, {{argv[3], argv[5]}, QString()}},
                         runs, &samples))
             return 1;
