@@ -85,7 +85,7 @@ fi
 
 echo "== Release: built twice and compared"
 if [[ -n ${VANTOREX_WINDOWS_QT:-} && -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
-    ensure_packages diffoscope-minimal faketime
+    ensure_packages diffoscope-minimal
     bash "$project_root/tests/packaging/check_reproducible.sh" "$project_root"
 else
     echo "skipped: a release needs both VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64"

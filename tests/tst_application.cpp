@@ -124,10 +124,11 @@ void TestApplication::placedAtTheDesktopCentre()
 #if defined(Q_OS_WIN)
     // As Windows itself reports it: Qt's frame geometry leaves out the invisible borders that
     // Windows 10 and later count in the window rectangle.
+    const auto handle = reinterpret_cast<HWND>(form.winId());
     RECT rect;
-    QVERIFY(GetWindowRect(reinterpret_cast<HWND>(form.winId()), &rect));
+    QVERIFY(GetWindowRect(handle, &rect));
     QCOMPARE(QPoint(rect.left, rect.top), corner);
-    QVERIFY(GetClientRect(reinterpret_cast<HWND>(form.winId()), &rect));
+    QVERIFY(GetClientRect(handle, &rect));
     QCOMPARE(QSize(rect.right, rect.bottom), QSize(505, 505));
 #else
     QCOMPARE(form.frameGeometry().topLeft(), corner);

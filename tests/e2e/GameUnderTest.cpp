@@ -169,7 +169,7 @@ QPoint Game::WindowCorner(QString *error) const
     helper.setProcessEnvironment(session.Environment());
     QByteArray said;
     QPoint corner(-1, -1);
-    WaitUntil([&] {
+    const bool answered = WaitUntil([&] {
         helper.start(qEnvironmentVariable("VANTOREX_WINE"),
                      {qEnvironmentVariable("VANTOREX_WINDOW_RECT")});
         helper.waitForFinished(DeadlineMs);
@@ -181,7 +181,7 @@ QPoint Game::WindowCorner(QString *error) const
         corner = QPoint(numbers[0].toInt(), numbers[1].toInt());
         return true;
     });
-    if (corner == QPoint(-1, -1) && error)
+    if (!answered && error)
         *error = QStringLiteral("Windows could not say where the window is: ")
                  + QString::fromLocal8Bit(said.trimmed());
     return corner;

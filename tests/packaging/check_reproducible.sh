@@ -24,7 +24,7 @@ second=$elsewhere/somewhere/else/deeper/vantorex-copy
 (umask 077 && git clone -q "$checkout" "$second")
 (cd "$second" && umask 077 && TZ=Pacific/Kiritimati LC_ALL=POSIX bash scripts/release.sh >/dev/null)
 
-version=$(cd "$first" && sed -n 's/^project(Vantorex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(source "$first/scripts/lib.sh" && project_version)
 expected="SHA256SUMS vantorex-$version-win32.msi vantorex-$version-win32.zip \
 vantorex-$version-win64.msi vantorex-$version-win64.zip vantorex-$version.tar.xz \
 vantorex_${version}_amd64.deb"
