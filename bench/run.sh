@@ -31,6 +31,10 @@ bench_windows() {
     windows_configure_and_build "$1" "$2" "$dir" -DVANTOREX_BENCH=ON \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
     echo
+    if [[ $1 == i686-* ]] && ! runs_32bit_windows_programs "$wine" "$dir/tests/probe.exe" \
+        "the start-up table for $4 under Wine is skipped"; then
+        return 0
+    fi
     "$build/bench/bench_startup" "${runs}" --wine "$wine" "$dir/src/vantorex.exe" \
         "$dir/bench/bench_baseline.exe" "$4"
 }

@@ -20,7 +20,9 @@ set(msi_source ${PROJECT_SOURCE_DIR}/data/windows/vantorex.wxs)
 set(msi_file ${PROJECT_BINARY_DIR}/vantorex-${PROJECT_VERSION}-${msi_suffix}.msi)
 add_custom_command(OUTPUT ${msi_file}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${msi_stage}
-    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${msi_stage} --strip
+    # MinGW's strip stamps the program with SOURCE_DATE_EPOCH, or else with the clock.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANTOREX_SOURCE_DATE_EPOCH}
+        ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${msi_stage} --strip
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/icons/vantorex.ico ${msi_stage}
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${msi_stage} -DSOURCE=${msi_source} -DOUTPUT=${msi_file}
         -DVERSION=${PROJECT_VERSION} -DARCH=${msi_arch} -DEPOCH=${VANTOREX_SOURCE_DATE_EPOCH}

@@ -21,22 +21,23 @@ ctest --test-dir "$project_root/build/debug" --output-on-failure
 echo "== Qt 6 with sanitizers"
 configure_and_build "$project_root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_SANITIZE=ON
 # The memory soak is left out here, as the sanitizers' quarantine makes resident memory grow,
-# and so is packaging, which the first configuration covers.
+# and so are packaging and the Windows checks' own logic, which the first configuration covers.
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 LSAN_OPTIONS="suppressions=$project_root/tests/sanitizers/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$project_root/build/asan" --output-on-failure --label-exclude 'memory|packaging'
+    ctest --test-dir "$project_root/build/asan" --output-on-failure \
+        --label-exclude 'memory|packaging|windows'
 
 echo "== Qt 5.15"
 configure_and_build "$project_root/build/qt5" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_QT=Qt5
-ctest --test-dir "$project_root/build/qt5" --output-on-failure --label-exclude packaging
+ctest --test-dir "$project_root/build/qt5" --output-on-failure --label-exclude 'packaging|windows'
 
 echo "== Windows"
 if [[ -z "${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}" ]]; then
     echo "skipped: neither VANTOREX_WINDOWS_QT nor VANTOREX_WINDOWS_QT64 names a static Qt for Windows"
     exit 0
 fi
-ensure_packages "${windows_packages[@]}" unzip wixl msitools faketime
+ensure_packages "${windows_packages[@]}" unzip wixl msitools faketime diffoscope-minimal
 wine=
 wine_options=()
 if [[ -n ${VANTOREX_WINDOWS_WINE:-} ]]; then
@@ -62,6 +63,18 @@ windows_build() {
     local arch=x64
     [[ $triple == i686-* ]] && arch=x86
     bash "$project_root/tests/packaging/check_msi.sh" "$msi" "$arch" "$(project_version)"
+    # A plain build's package takes its times from the last commit too, not from the clock: made
+    # again seconds later, it has the same bytes.
+    cp "$msi" "$dir/first.msi"
+    sleep 2
+    rm "$msi"
+    cmake --build "$dir" --target msi >/dev/null
+    if ! cmp -s "$dir/first.msi" "$msi"; then
+        echo "$(basename "$msi") differs when made again two seconds later:"
+        diffoscope --text - "$dir/first.msi" "$msi" | head -n 40 || true
+        exit 1
+    fi
+    rm "$dir/first.msi"
 }
 
 builds=()
@@ -85,7 +98,6 @@ fi
 
 echo "== Release: built twice and compared"
 if [[ -n ${VANTOREX_WINDOWS_QT:-} && -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
-    ensure_packages diffoscope-minimal
     bash "$project_root/tests/packaging/check_reproducible.sh" "$project_root"
 else
     echo "skipped: a release needs both VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64"

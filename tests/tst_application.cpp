@@ -36,6 +36,20 @@ void ThrowSoon(QObject *scope, const char *message)
     QTimer::singleShot(0, scope, [message] { throw std::runtime_error(message); });
 }
 
+#if defined(Q_OS_WIN)
+// The window rectangle's corner and the client area's size, as Windows itself reports them: Qt's
+// frame geometry leaves out the invisible borders that Windows 10 and later count in the window
+// rectangle.
+QRect NativePlacement(const QWidget &window)
+{
+    const auto handle = reinterpret_cast<HWND>(window.winId());
+    RECT outer, client;
+    if (!GetWindowRect(handle, &outer) || !GetClientRect(handle, &client))
+        return QRect();
+    return QRect(outer.left, outer.top, client.right, client.bottom);
+}
+#endif
+
 } // namespace
 
 class TestApplication : public QObject
@@ -113,23 +127,21 @@ void TestApplication::cancelEndsWithFailure()
 void TestApplication::placedAtTheDesktopCentre()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    TForm1 form(TForm1::SeededDraws(1));
-    PlaceAtDesktopCentre(&form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-
     // The window's outer corner, where the platform draws a frame, at the truncated centre.
     const QPoint corner =
             desktop.topLeft() + QPoint((desktop.width() - 505) / 2, (desktop.height() - 505) / 2);
+    TForm1 form(TForm1::SeededDraws(1));
+    PlaceAtDesktopCentre(&form);
 #if defined(Q_OS_WIN)
-    // As Windows itself reports it: Qt's frame geometry leaves out the invisible borders that
-    // Windows 10 and later count in the window rectangle.
-    const auto handle = reinterpret_cast<HWND>(form.winId());
-    RECT rect;
-    QVERIFY(GetWindowRect(handle, &rect));
-    QCOMPARE(QPoint(rect.left, rect.top), corner);
-    QVERIFY(GetClientRect(handle, &rect));
-    QCOMPARE(QSize(rect.right, rect.bottom), QSize(505, 505));
+    // Read before show() as well, which gives the window Qt's size again and so would hide a
+    // placement that resized it.
+    QCOMPARE(NativePlacement(form), QRect(corner, QSize(505, 505)));
+#endif
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+#if defined(Q_OS_WIN)
+    QCOMPARE(NativePlacement(form), QRect(corner, QSize(505, 505)));
 #else
     QCOMPARE(form.frameGeometry().topLeft(), corner);
 #endif

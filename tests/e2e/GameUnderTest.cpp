@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <cstdio>
+
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -30,19 +32,6 @@ bool UnderWine()
 {
     return !qEnvironmentVariableIsEmpty("VANTOREX_WINE");
 }
-
-namespace {
-
-void Start(QProcess &process, const QStringList &arguments)
-{
-    if (UnderWine())
-        process.start(qEnvironmentVariable("VANTOREX_WINE"),
-                      QStringList(GameProgram()) + arguments);
-    else
-        process.start(GameProgram(), arguments);
-}
-
-} // namespace
 
 Look LookOf(const QImage &board, int row, int column)
 {
@@ -99,7 +88,7 @@ Game::Game(XSession &session, const QStringList &arguments, QProcess::ProcessCha
 {
     process.setProcessEnvironment(session.Environment());
     process.setProcessChannelMode(channels);
-    Start(process, arguments);
+    Start(arguments);
 }
 
 Game::Game(XSession &session, const QProcessEnvironment &environment,
@@ -108,7 +97,19 @@ Game::Game(XSession &session, const QProcessEnvironment &environment,
 {
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(channels);
-    Start(process, QStringList());
+    Start(QStringList());
+}
+
+void Game::Start(const QStringList &arguments)
+{
+    // A file rather than a pipe, which nobody reads while the test polls the screen.
+    if (process.processChannelMode() == QProcess::ForwardedOutputChannel)
+        process.setStandardErrorFile(stderrDirectory.filePath(QStringLiteral("stderr")));
+    if (UnderWine())
+        process.start(qEnvironmentVariable("VANTOREX_WINE"),
+                      QStringList(GameProgram()) + arguments);
+    else
+        process.start(GameProgram(), arguments);
 }
 
 Game::~Game()
@@ -117,13 +118,30 @@ Game::~Game()
         process.kill();
         process.waitForFinished(3000);
     }
+    if (process.processChannelMode() == QProcess::ForwardedOutputChannel)
+        std::fputs(StderrWritten().toLocal8Bit().constData(), stderr);
+}
+
+QString Game::StderrWritten()
+{
+    switch (process.processChannelMode()) {
+    case QProcess::ForwardedOutputChannel: {
+        QFile written(stderrDirectory.filePath(QStringLiteral("stderr")));
+        return written.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(written.readAll())
+                                                 : QString();
+    }
+    case QProcess::SeparateChannels:
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    default:
+        return QString();
+    }
 }
 
 QString Game::WaitForWindow()
 {
     if (!process.waitForStarted(DeadlineMs))
         return QStringLiteral("vantorex did not start: ") + process.errorString();
-    const auto pid = static_cast<unsigned long>(process.processId());
+    pid = static_cast<unsigned long>(process.processId());
     const bool found = WaitUntil([&] {
         for (XSession::Window candidate : session.ClientList()) {
             if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == pid
@@ -132,11 +150,33 @@ QString Game::WaitForWindow()
                 return true;
             }
         }
-        return false;
+        // A game that has ended shows no window, however long the wait.
+        return process.waitForFinished(0);
     });
-    if (!found)
-        return QStringLiteral("no managed window of the game's process appeared");
+    if (!found || window == 0)
+        return QStringLiteral("no managed window of the game's process appeared: ") + Situation();
     return QString();
+}
+
+QString Game::Situation()
+{
+    QString situation;
+    if (process.state() != QProcess::NotRunning)
+        situation = QStringLiteral("it is still running");
+    else if (process.exitStatus() == QProcess::CrashExit)
+        situation = QStringLiteral("it crashed");
+    else
+        situation = QStringLiteral("it ended with status %1").arg(process.exitCode());
+    const QStringList windows = session.WindowsOf(pid);
+    situation += windows.isEmpty()
+                         ? QStringLiteral("; it has no X window")
+                         : QStringLiteral("; its X windows: ") + windows.join(QStringLiteral("; "));
+    const QString written = StderrWritten().trimmed();
+    if (process.processChannelMode() == QProcess::ForwardedOutputChannel
+        || process.processChannelMode() == QProcess::SeparateChannels)
+        situation += written.isEmpty() ? QStringLiteral("; it wrote nothing to stderr")
+                                       : QStringLiteral("; it wrote to stderr: ") + written;
+    return situation;
 }
 
 QString Game::WaitForBoard()
@@ -148,10 +188,10 @@ QString Game::WaitForBoard()
         return QString();
     const QSize size = session.Geometry(window).size();
     return QStringLiteral("the covered board was never painted: the client area is %1 x %2, "
-                          "cell 1,1 shows %3 and cell 15,15 shows %4")
+                          "cell 1,1 shows %3 and cell 15,15 shows %4; %5")
             .arg(size.width())
             .arg(size.height())
-            .arg(Describe(Cell(1, 1)), Describe(Cell(15, 15)));
+            .arg(Describe(Cell(1, 1)), Describe(Cell(15, 15)), Situation());
 }
 
 QPoint Game::Origin() const

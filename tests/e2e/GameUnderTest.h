@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -52,11 +53,13 @@ QString CoveredBoardMismatch(const QImage &board, QRgb background);
 class Game
 {
 public:
+    // With its output forwarded, what the game writes to stderr is kept, to tell why it failed
+    // where it does, and passed on at the end.
     explicit Game(XSession &session, const QStringList &arguments = {},
-                  QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
+                  QProcess::ProcessChannelMode channels = QProcess::ForwardedOutputChannel);
     // The same, in an environment of the test's own instead of the session's.
     Game(XSession &session, const QProcessEnvironment &environment,
-         QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
+         QProcess::ProcessChannelMode channels = QProcess::ForwardedOutputChannel);
     ~Game();
 
     // Waits for the window to be mapped and framed; returns an error or "".
@@ -85,8 +88,17 @@ public:
     // and -2 if it crashed.
     int Close();
     qint64 ResidentKiB() const;
+    // Whether the process still runs or how it ended, what it wrote to stderr, and its X windows.
+    QString Situation();
 
     XSession &session;
     QProcess process;
     XSession::Window window = 0;
+
+private:
+    void Start(const QStringList &arguments);
+    QString StderrWritten();
+
+    unsigned long pid = 0;
+    QTemporaryDir stderrDirectory;
 };

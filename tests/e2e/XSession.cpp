@@ -285,6 +285,47 @@ QVector<XSession::Window> XSession::ClientList() const
     return windows;
 }
 
+QStringList XSession::WindowsOf(unsigned long pid) const
+{
+    const QVector<Window> managed = ClientList();
+    QStringList found;
+    QVector<Window> pending = {DefaultRootWindow(display)};
+    while (!pending.isEmpty()) {
+        const Window current = pending.takeLast();
+        ::Window root, parent;
+        ::Window *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, current, &root, &parent, &children, &count) && children) {
+            for (unsigned i = 0; i < count; ++i)
+                pending << children[i];
+            XFree(children);
+        }
+        if (Cardinals(current, "_NET_WM_PID") != QVector<unsigned long>{pid})
+            continue;
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, current, &attributes);
+        const char *state = attributes.map_state == IsViewable     ? "viewable"
+                            : attributes.map_state == IsUnviewable ? "mapped, unviewable"
+                                                                   : "unmapped";
+        const QSize size = Geometry(current).size();
+        const QPoint at = ClientOrigin(current);
+        found << QStringLiteral("0x%1, %2, %3 x %4 at %5,%6, \"%7\", %8")
+                         .arg(current, 0, 16)
+                         .arg(QLatin1String(state))
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(Utf8Property(current, "_NET_WM_NAME"))
+                         .arg(managed.contains(current)
+                                      ? (Cardinals(current, "_NET_FRAME_EXTENTS").size() == 4
+                                                 ? QStringLiteral("managed and framed")
+                                                 : QStringLiteral("managed, not framed"))
+                                      : QStringLiteral("not managed"));
+    }
+    return found;
+}
+
 QVector<unsigned long> XSession::Cardinals(Window window, const char *property) const
 {
     QVector<unsigned long> values;

@@ -50,6 +50,8 @@ public:
     QImage Grab(const QRect &rootArea) const;
 
     QVector<Window> ClientList() const;
+    // Every window of the process, managed or not, with its map state, geometry and title.
+    QStringList WindowsOf(unsigned long pid) const;
     QVector<unsigned long> Cardinals(Window window, const char *property) const;
     QString Utf8Property(Window window, const char *property) const;
     QString WmClass(Window window) const;

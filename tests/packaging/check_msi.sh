@@ -44,6 +44,11 @@ case $arch in
     *) fail "unknown architecture $arch" ;;
 esac
 msiinfo suminfo "$msi" | grep -qxF "Template: $template" || fail "not a package for $arch"
+# Windows writes a component's registry values in the view its 64-bit attribute names: the
+# 32-bit one, under Wow6432Node, for every component of a 32-bit package.
+wrong_view=$(rows Component | awk -F'\t' -v x64=$([[ $arch == x64 ]] && echo 1 || echo 0) \
+    'int($4 / 256) % 2 != x64 { print $1 }' | tr '\n' ' ')
+[[ -z $wrong_view ]] || fail "components marked for the other machine's registry view: $wrong_view"
 rows Directory | grep -qxF "INSTALLDIR	$program_files	Vantorex" \
     || fail "does not install under $program_files\\Vantorex"
 files=$(rows File | awk -F'\t' '{ print $3 }' | sort)

@@ -61,6 +61,12 @@ shortcuts() {
 # one installed.
 check_installed() {
     local expected_version=$1 stage=$2
+    if [[ ! -d $install_dir ]]; then
+        local found
+        found=$(cd "$WINEPREFIX/drive_c" && ls -d Program\ Files*/Vantorex 2>/dev/null || true)
+        fail "no $program_files\\Vantorex, where the package installs; found:" \
+            "${found:-no Vantorex folder under any Program Files}"
+    fi
     local files
     files=$(cd "$install_dir" && ls | sort | tr '\n' ' ')
     [[ $files == "GPL-3.txt LGPL-3.txt LICENSE.txt QT-NOTICE.txt README.md vantorex.exe " ]] \
@@ -77,6 +83,13 @@ check_installed() {
     grep -qF "C:\\$program_files\\Vantorex\\vantorex.exe" <<<"$link" \
         || fail "the shortcut does not start the installed program"
     grep -qiE 'vantorex\.ico$' <<<"$link" || fail "the shortcut has no icon"
+    # The value that stands for the shortcut is in the package's own registry view only.
+    local other_view='HKLM\Software\Wow6432Node'
+    [[ $software == "$other_view" ]] && other_view='HKLM\Software'
+    query "$software\\Vantorex" /v StartMenuShortcut | grep -q 'REG_DWORD.*0x1' \
+        || fail "the shortcut's registry value is not in $software\\Vantorex"
+    ! "$wine" reg query "$other_view\\Vantorex" >/dev/null 2>&1 \
+        || fail "the shortcut's registry value went to $other_view\\Vantorex, the other view"
 
     [[ $(entries) == "$software|$expected_version|The Vantorex developers" ]] \
         || fail "installed programs list: '$(entries)', not one Vantorex $expected_version in $software"
@@ -118,6 +131,11 @@ cmake -DSTAGE="$newer" -DSOURCE="$wxs" -DOUTPUT="$newer/newer.msi" -DVERSION="$n
 "$wine" msiexec /i "$newer/newer.msi" /qn || fail "msiexec /i of $newer_version ended with status $?"
 check_installed "$newer_version" "$stage"
 echo "upgraded: one entry, of Vantorex $newer_version"
+
+# An older package refuses to replace a newer version, rather than joining it.
+"$wine" msiexec /i "$msi" /qn && fail "the older $version package installed over $newer_version"
+check_installed "$newer_version" "$stage"
+echo "refused: the older $version package, leaving Vantorex $newer_version alone"
 
 "$wine" msiexec /x "$newer/newer.msi" /qn || fail "msiexec /x ended with status $?"
 check_removed

@@ -4,7 +4,8 @@
 # platform, the end-to-end checks against the real program, its placement with Wine identifying
 # as Windows 7 as well as 10, the covered board at 192 dots per inch, what UI Automation finds,
 # and its installer: installed, started, upgraded and removed again. Where the 64-bit build
-# comes before the 32-bit one, it then installs the 64-bit package over the 32-bit one.
+# comes before the 32-bit one, it then installs the 64-bit package over the 32-bit one. On a
+# machine that runs no 32-bit code, it says so in one line and runs only the 64-bit build.
 # Arguments: Wine's loader, the native end-to-end test program, the Windows build folders.
 set -euo pipefail
 wine=$1
@@ -35,6 +36,12 @@ export VANTOREX_WINE=$wine
 msi64=
 for build in "${builds[@]}"; do
     name=$(basename "$build")
+    msi=$(ls "$build"/vantorex-*.msi)
+    skipped="the 32-bit build was built and inspected, its runs under Wine skipped"
+    if [[ $msi == *-win32.msi ]] \
+        && ! runs_32bit_windows_programs "$wine" "$build/tests/probe.exe" "$skipped"; then
+        continue
+    fi
     export VANTOREX_WINDOW_RECT=$build/tests/window_rect.exe
     export VANTOREX_PROGRAM=$build/src/vantorex.exe
 
@@ -63,7 +70,6 @@ for build in "${builds[@]}"; do
     echo "$report"
 
     echo "== $name: the installer under Wine"
-    msi=$(ls "$build"/vantorex-*.msi)
     version=$(basename "$msi" .msi | cut -d- -f2)
     # The 32-bit package is then replaced by the 64-bit one, where that was built before it.
     over=()

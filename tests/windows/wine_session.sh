@@ -44,3 +44,26 @@ end_wine_session() {
     wait 2>/dev/null
     rm -rf "$wine_session_dir"
 }
+
+# runs_32bit_windows_programs WINE PROBE SKIPPED: whether this machine runs 32-bit Windows
+# programs under the Wine, as the 32-bit build's probe.exe shows. Some processors and virtual
+# machines run no 32-bit code, and there Wine's loader crashes on every 32-bit program; where
+# the probe does not say what it should, one line says what was seen and then SKIPPED, what is
+# left out.
+runs_32bit_windows_programs() {
+    local wine=$1 probe=$2 skipped=$3 said status
+    said=$("$wine" "$probe" 2>&1) && status=0 || status=$?
+    said=$(tr -d '\r' <<<"$said")
+    [[ $status -eq 42 && $said == "Windows program ran, 32-bit" ]] && return 0
+    local seen="ended with status $status"
+    ((status > 128)) && seen+=", killed by signal $((status - 128)),"
+    if [[ -n $said ]]; then
+        seen+=" and said '$(head -n1 <<<"$said")'"
+    else
+        seen+=" and said nothing"
+    fi
+    echo "32-bit Windows programs do not run on this machine (the probe $seen, where it says" \
+         "'Windows program ran, 32-bit' and ends with 42; Wine's loader crashes so where the" \
+         "processor runs no 32-bit code); $skipped"
+    return 1
+}
