@@ -124,6 +124,35 @@ QString XSession::Start(QSize screen, Server kind)
             return QStringLiteral("openbox did not take over the screen");
         Pause(50);
     }
+    return AwaitWindowManagement();
+}
+
+QString XSession::AwaitWindowManagement()
+{
+    // openbox claims the screen early in its start, before it reads its configuration and
+    // themes; only a window that it frames shows that it has begun to manage windows.
+    const ::Window probe =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(display, probe);
+    XFlush(display);
+    QElapsedTimer clock;
+    clock.start();
+    bool framed = false;
+    while (!(framed = Cardinals(probe, "_NET_FRAME_EXTENTS").size() == 4)) {
+        if (clock.elapsed() > DeadlineMs || windowManager.state() == QProcess::NotRunning)
+            break;
+        Pause(50);
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    if (!framed)
+        return QStringLiteral("openbox took over the screen but framed no window in %1 ms")
+                .arg(clock.elapsed());
+    while (ClientList().contains(probe)) {
+        if (clock.elapsed() > 2 * DeadlineMs)
+            return QStringLiteral("openbox kept a destroyed window in its list");
+        Pause(20);
+    }
     return QString();
 }
 

@@ -69,6 +69,7 @@ public:
     bool Ping(Window window, int timeoutMs);
 
 private:
+    QString AwaitWindowManagement();
     void Pause(int milliseconds) const;
     QString WriteDummyConfiguration(QSize screen) const;
 
