@@ -22,6 +22,19 @@ public:
                 .arg((cell->x() - BoardMargin) / CellPitch + 1)
                 .arg(CellState(*cell));
     }
+
+    // A reader presses a cell without the mouse: its press is the left button's, its menu the
+    // right button's, through the same handler as the mouse's.
+    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
+
+    void doAction(const QString &name) override
+    {
+        auto *cell = static_cast<TMineButton *>(widget());
+        if (name == pressAction())
+            cell->MouseDown(Qt::LeftButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
+        else if (name == showMenuAction())
+            cell->MouseDown(Qt::RightButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
+    }
 };
 
 QAccessibleInterface *CreateAccessible(const QString &className, QObject *object)

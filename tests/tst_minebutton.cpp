@@ -125,6 +125,8 @@ private slots:
     void captionReadableUnderAnyScheme();
     void screenReadersHearWhatTheCellShows_data();
     void screenReadersHearWhatTheCellShows();
+    void screenReadersPressThroughActions_data();
+    void screenReadersPressThroughActions();
 };
 
 void TestMineButton::startsCoveredWithItsLook()
@@ -398,6 +400,51 @@ void TestMineButton::screenReadersHearWhatTheCellShows()
     QVERIFY(cell);
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), expected);
+}
+
+void TestMineButton::screenReadersPressThroughActions_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+
+    const QString press = QAccessibleActionInterface::pressAction();
+    const QString menu = QAccessibleActionInterface::showMenuAction();
+    QTest::newRow("count") << "2" << QStringList{press} << 0 << "Row 1, column 1: uncovered, 2";
+    QTest::newRow("mine") << "*" << QStringList{press} << 0 << "Row 1, column 1: mine";
+    // A spread from the pressed cell reaches the row's last empty cell.
+    QTest::newRow("spread") << "0001" << QStringList{press} << 2
+                            << "Row 1, column 3: uncovered, empty";
+    QTest::newRow("mark") << "0" << QStringList{menu} << 0 << "Row 1, column 1: marked";
+    QTest::newRow("mark twice") << "0" << QStringList{menu, menu} << 0
+                                << "Row 1, column 1: covered";
+    QTest::newRow("mark uncovered")
+            << "2" << QStringList{press, menu} << 0 << "Row 1, column 1: marked, 2";
+    QTest::newRow("unknown action")
+            << "0" << QStringList{QAccessibleActionInterface::toggleAction()} << 0
+            << "Row 1, column 1: covered";
+}
+
+void TestMineButton::screenReadersPressThroughActions()
+{
+    QFETCH(QString, board);
+    QFETCH(QStringList, actions);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+
+    InstallAccessibility();
+    Grid grid({board});
+    // Actions go to the row's first cell; the result is read where it shows.
+    QAccessibleActionInterface *cell =
+            QAccessible::queryAccessibleInterface(grid.at(0, 0))->actionInterface();
+    QVERIFY(cell);
+    QCOMPARE(cell->actionNames(), QStringList({QAccessibleActionInterface::pressAction(),
+                                               QAccessibleActionInterface::showMenuAction()}));
+    for (const QString &action : actions)
+        cell->doAction(action);
+    QCOMPARE(QAccessible::queryAccessibleInterface(grid.at(0, column))->text(QAccessible::Name),
+             expected);
 }
 
 QTEST_MAIN(TestMineButton)
