@@ -1,11 +1,12 @@
 #!/bin/bash
-# Builds the static Qt 5.15 for Windows that the cross-build needs: qtbase only (Core, Gui,
-# Widgets, Test, the windows platform plugin and style), release, linked statically with its
-# runtime, using Debian's MinGW-w64 compilers of the posix thread model, plus moc, uic and rcc
-# for this machine.
+# Builds the static Qt 5.15 for Windows that the cross-build needs, trimmed to what the game and
+# its tests use: qtbase only (Core, Gui, Widgets, Test, the windows platform plugin and the
+# windowsvista style), release, optimised for size, linked statically with its runtime, using
+# Debian's MinGW-w64 compilers of the posix thread model, plus moc, uic and rcc for this
+# machine. Leaves the prefix and, beside it, PREFIX.tar.xz, which the test command takes too.
 #   bash scripts/build-windows-qt.sh qtbase-everywhere-src-5.15.N.tar.xz PREFIX [TRIPLE]
 # TRIPLE is i686-w64-mingw32 for 32-bit Windows (the default) or x86_64-w64-mingw32 for
-# 64-bit. Takes about 17 minutes on 2 cores.
+# 64-bit. Takes about 15 minutes on 2 cores.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -22,7 +23,49 @@ case $triple in
     *) echo "$0: no MinGW-w64 for $triple; use i686-w64-mingw32 or x86_64-w64-mingw32" >&2; exit 2 ;;
 esac
 
-ensure_packages "$compilers" make perl python3 xz-utils
+# What stays on, and why, among what a plain qtbase has:
+# - accessibility, the UI Automation support and the windows platform plugin: a screen reader
+#   names the window and every cell;
+# - the windowsvista style with animation and easingcurve, which it needs, and style-windows,
+#   its base;
+# - QMessageBox for the error dialog, with dialog, dialogbuttonbox, pushbutton, abstractbutton,
+#   label, shortcut and action for its buttons, and imageformat_xpm, Qt's own critical icon
+#   where the system gives none, as Wine does;
+# - the fonts, cursors, wheel events, properties, png for the styles' images, textcodec,
+#   settings and library, which the windows plugin reads its options and DLLs through;
+# - regularexpression, used by the windows plugin throughout, and itemmodel and checkbox for
+#   QtTest.
+# Off, as nothing of the game or its tests uses them:
+features_off=(
+    # Core
+    statemachine qeventtransition gestures mimetype mimetype-database process
+    sharedmemory systemsemaphore filesystemwatcher translation big_codecs codecs
+    jalalicalendar hijricalendar islamiccivilcalendar timezone datetimeparser
+    proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
+    concatenatetablesproxymodel stringlistmodel topleveldomain
+    xmlstream xmlstreamreader xmlstreamwriter commandlineparser
+    # Gui
+    sessionmanager systemtrayicon textodfwriter textmarkdownreader textmarkdownwriter
+    texthtmlparser cssparser draganddrop imageformatplugin movie picture pdf
+    imageformat_ppm imageformat_xbm tabletevent desktopservices
+    whatsthis validator standarditemmodel raster-64bit directwrite directwrite1 directwrite2
+    # Widgets: styles and effects
+    style-fusion style-stylesheet effects graphicsview graphicseffect
+    # Widgets: everything but labels, push buttons, check boxes and the message box
+    itemviews listview treeview tableview columnview listwidget treewidget tablewidget
+    datawidgetmapper dirmodel filesystemmodel completer fscompleter
+    combobox fontcombobox lineedit spinbox datetimeedit calendarwidget keysequenceedit
+    textedit textbrowser syntaxhighlighter scrollarea scrollbar scroller abstractslider
+    slider dial menu contextmenu menubar mainwindow toolbar dockwidget toolbutton toolbox
+    tabbar tabwidget stackedwidget splitter statusbar statustip tooltip sizegrip
+    rubberband splashscreen lcdnumber progressbar groupbox buttongroup radiobutton
+    commandlinkbutton formlayout mdiarea resizehandler
+    undocommand undostack undogroup undoview
+    # Dialogs other than QDialog and QMessageBox
+    colordialog filedialog fontdialog progressdialog inputdialog errormessage wizard
+)
+
+ensure_packages "$compilers" make perl python3 xz-utils patch
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +76,11 @@ tar -xJf "$source_tarball" -C "$work/source" --strip-components=1
 if [[ ! -d "$work/source/include" ]]; then
     touch "$work/source/.git"
 fi
+# qtbase 5.15 does not build with some of those features off; each patch says why in its
+# first line.
+for patch in "$project_root"/scripts/qt-patches/*.patch; do
+    patch -d "$work/source" -p1 --quiet <"$patch"
+done
 
 # Qt's win32-g++ mkspec calls the tools as CROSS_COMPILE plus gcc, g++, windres and so on.
 # Debian's unsuffixed compilers use the win32 thread model, which has no std::thread, so the
@@ -44,16 +92,26 @@ for tool in ar as dlltool ld nm objcopy objdump ranlib strip windres; do
     ln -s "/usr/bin/$triple-$tool" "$work/bin/$triple-$tool"
 done
 
+configure=(-xplatform win32-g++ -device-option CROSS_COMPILE="$work/bin/$triple-"
+    -prefix "$prefix" -opensource -confirm-license
+    -static -static-runtime -release -optimize-size
+    -nomake examples -nomake tests -make libs -make tools
+    -no-opengl -no-dbus -no-icu -no-pkg-config -no-freetype -no-harfbuzz
+    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre
+    -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
+    -no-feature-printer -no-feature-direct2d)
+for feature in "${features_off[@]}"; do
+    configure+=("-no-feature-$feature")
+done
 cd "$work/build"
-"$work/source/configure" -xplatform win32-g++ \
-    -device-option CROSS_COMPILE="$work/bin/$triple-" \
-    -prefix "$prefix" -opensource -confirm-license \
-    -static -static-runtime -release \
-    -nomake examples -nomake tests -make libs -make tools \
-    -no-opengl -no-dbus -no-icu -no-pkg-config -no-freetype \
-    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre \
-    -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent \
-    -no-feature-printer -no-feature-direct2d
+"$work/source/configure" "${configure[@]}"
 make -j"$(nproc)"
+rm -rf "$prefix"
 make install
-echo "Static Qt for $triple installed in $prefix"
+
+# The archive holds one folder named after the prefix, in sorted order, with no owner or time
+# of this machine's.
+(cd "$(dirname "$prefix")" && tar --sort=name --owner=0 --group=0 --numeric-owner \
+    --mtime=@0 -cf - "$(basename "$prefix")" | xz -9 -T1 >"$prefix.tar.xz")
+echo "Trimmed static Qt for $triple installed in $prefix and packed in $prefix.tar.xz"
+echo "configure ${configure[*]}" | sed "s|$work/bin/|<tools>/|"

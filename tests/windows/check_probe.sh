@@ -50,10 +50,12 @@ run() {
 
 run crash
 [[ $status -eq 0 ]] || fail "a loader that crashes on the probe failed the checks: $output"
-line=$(grep -c '^32-bit Windows programs do not run on this machine (the probe ended with status 139, killed by signal 11, and said nothing' <<<"$output" || true)
+seen='the 32-bit probe ended with status 139, killed by signal 11, and said nothing'
+line=$(grep -c "^32-bit Windows programs do not run on this machine: $seen" <<<"$output" || true)
 [[ $line -eq 1 ]] || fail "a crashed probe was not reported in one line: $output"
 grep -q 'its runs under Wine skipped$' <<<"$output" || fail "the line does not say what is skipped"
-ran=$(grep -v -e '^wineboot' -e '^reg ' -e '^--version' -e '^cmd ' -e 'probe\.exe$' "$LOADER_LOG" || true)
+ran=$(grep -v -e '^wineboot' -e '^reg ' -e '^--version' -e '^cmd ' -e 'probe\.exe$' \
+    "$LOADER_LOG" || true)
 [[ -z $ran ]] || fail "after a crashed probe the 32-bit build still ran: $ran"
 echo "a crashed probe: one line, no 32-bit run, the checks passed"
 

@@ -62,8 +62,8 @@ runs_32bit_windows_programs() {
     else
         seen+=" and said nothing"
     fi
-    echo "32-bit Windows programs do not run on this machine (the probe $seen, where it says" \
-         "'Windows program ran, 32-bit' and ends with 42; Wine's loader crashes so where the" \
-         "processor runs no 32-bit code); $skipped"
+    echo "32-bit Windows programs do not run on this machine: the 32-bit probe $seen, where it" \
+         "should say 'Windows program ran, 32-bit' and end with 42 (Wine's loader crashes so on" \
+         "a processor that runs no 32-bit code); $skipped"
     return 1
 }
