@@ -88,8 +88,6 @@ public:
     // and -2 if it crashed.
     int Close();
     qint64 ResidentKiB() const;
-    // Whether the process still runs or how it ended, what it wrote to stderr, and its X windows.
-    QString Situation();
 
     XSession &session;
     QProcess process;
@@ -98,6 +96,8 @@ public:
 private:
     void Start(const QStringList &arguments);
     QString StderrWritten();
+    // Whether the process still runs or how it ended, what it wrote to stderr, and its X windows.
+    QString Situation();
 
     unsigned long pid = 0;
     QTemporaryDir stderrDirectory;

@@ -129,18 +129,22 @@ QString XSession::Start(QSize screen, Server kind)
 
 QString XSession::AwaitWindowManagement()
 {
-    // openbox claims the screen early in its start, before it reads its configuration and
-    // themes; only a window that it frames shows that it has begun to manage windows.
+    // openbox claims the screen early in its start, and a window mapped before the start is
+    // over can stay unmapped for good: the request to map it reaches openbox, which drops it.
+    // So a probe window is mapped again and again until openbox frames it, and only then may a
+    // game start.
     const ::Window probe =
             XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-    XMapWindow(display, probe);
-    XFlush(display);
     QElapsedTimer clock;
     clock.start();
     bool framed = false;
-    while (!(framed = Cardinals(probe, "_NET_FRAME_EXTENTS").size() == 4)) {
+    for (int poll = 0; !(framed = Cardinals(probe, "_NET_FRAME_EXTENTS").size() == 4); ++poll) {
         if (clock.elapsed() > DeadlineMs || windowManager.state() == QProcess::NotRunning)
             break;
+        if (poll % 10 == 0) {
+            XMapWindow(display, probe);
+            XFlush(display);
+        }
         Pause(50);
     }
     XDestroyWindow(display, probe);
