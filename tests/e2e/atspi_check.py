@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import pyatspi
+import wm_ready
 from gi.repository import GLib
 
 
@@ -44,7 +45,11 @@ def start_x():
     # where Qt 5 looks for it.
     subprocess.run(["dbus-update-activation-environment", "DISPLAY"], check=True)
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
-    time.sleep(1)
+    error = wm_ready.wait_for_window_manager()
+    if error:
+        for helper in (manager, server):
+            helper.kill()
+        fail(error)
     return [manager, server]
 
 

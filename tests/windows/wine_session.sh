@@ -27,6 +27,7 @@ start_wine_session() {
     export DISPLAY=:$(head -n1 "$wine_session_dir/display")
     openbox >/dev/null 2>&1 &
     wine_session_wm=$!
+    python3 "$(dirname "${BASH_SOURCE[0]}")/../e2e/wm_ready.py" || exit 1
 
     "$wine" wineboot -i >/dev/null 2>&1
     # Wine has Tahoma, but a program finds it only once it is registered in the prefix.

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Waits until the window manager on $DISPLAY manages windows: openbox claims the screen early
+in its start, and a window mapped before the start is over can stay unmapped for good, as
+openbox drops the request to map it. So a probe window is mapped again and again until openbox
+frames it. Exits with 0 once it has, or says what went wrong and exits with 1, after a minute at
+most. Imported, wait_for_window_manager() does the same and returns what went wrong, or ""."""
+
+import ctypes
+import sys
+import time
+
+DEADLINE = 60.0
+
+
+def wait_for_window_manager():
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 \
+        + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                     ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_void_p)]
+    for name in ("XMapWindow", "XDestroyWindow"):
+        getattr(x, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    for name in ("XFlush", "XCloseDisplay"):
+        getattr(x, name).argtypes = [ctypes.c_void_p]
+    x.XFree.argtypes = [ctypes.c_void_p]
+
+    display = x.XOpenDisplay(None)
+    if not display:
+        return "cannot open the display"
+    probe = x.XCreateSimpleWindow(display, x.XDefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0)
+    extents = x.XInternAtom(display, b"_NET_FRAME_EXTENTS", 0)
+
+    def framed():
+        kind, width = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        x.XGetWindowProperty(display, probe, extents, 0, 4, 0, 0, ctypes.byref(kind),
+                             ctypes.byref(width), ctypes.byref(count), ctypes.byref(left),
+                             ctypes.byref(data))
+        if data:
+            x.XFree(data)
+        return count.value == 4
+
+    start = time.monotonic()
+    polls = 0
+    while not framed() and time.monotonic() - start < DEADLINE:
+        if polls % 10 == 0:
+            x.XMapWindow(display, probe)
+            x.XFlush(display)
+        polls += 1
+        time.sleep(0.05)
+    done = framed()
+    x.XDestroyWindow(display, probe)
+    x.XCloseDisplay(display)
+    return "" if done else f"the window manager framed no window within {DEADLINE:.0f} s"
+
+
+if __name__ == "__main__":
+    error = wait_for_window_manager()
+    if error:
+        print(error)
+        sys.exit(1)
