@@ -120,6 +120,27 @@ def main():
             fail("no name change was announced; heard %r" % heard)
         print("PASS: frame 'Vantorex' with 225 named cells; a press announced %r"
               % target.name)
+
+        # A reader's actions press without the mouse: the menu marks a cell, the press
+        # uncovers the marked one, whatever it hides.
+        def act(cell, wanted):
+            action = cell.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            for i, name in enumerate(names):
+                if name.lower() == wanted.lower():
+                    action.doAction(i)
+                    return
+            fail("%r offers the actions %r, not %r" % (cell.name, names, wanted))
+
+        neighbour = cells[7 * 15 + 5]
+        act(neighbour, "showMenu")
+        if not wait_until(lambda: neighbour.name == "Row 8, column 6: marked"):
+            fail("after its menu action the cell is named %r" % neighbour.name)
+        act(target, "press")
+        if not wait_until(lambda: target.name.startswith("Row 8, column 5: uncovered")
+                          or target.name == "Row 8, column 5: mine"):
+            fail("after its press action the cell is named %r" % target.name)
+        print("PASS: a cell's menu action marked it, its press action made it %r" % target.name)
     finally:
         game.terminate()
         game.wait(10)
