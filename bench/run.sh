@@ -2,7 +2,9 @@
 # Builds in Release and prints the benchmark tables: the board with Qt 6, start-up with Qt 6 and
 # with Qt 5.15, and, where VANTOREX_WINDOWS_WINE names the WoW64 Wine and VANTOREX_WINDOWS_QT and
 # VANTOREX_WINDOWS_QT64 the static Qts, as for the test command, start-up of each Windows build
-# under that Wine. Optional argument: start-up runs of each program (>= 10).
+# under that Wine; where VANTOREX_WINDOWS_FULL_QT and VANTOREX_WINDOWS_FULL_QT64 name the full
+# static Qts beside trimmed ones, the sizes and start-up of the game against the game built with
+# them and a plain Win32 program. Optional argument: start-up runs of each program (>= 10).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
@@ -20,28 +22,68 @@ echo
 "$build_qt5/bench/bench_startup" "${1:-31}"
 
 [[ -n ${VANTOREX_WINDOWS_WINE:-} ]] || exit 0
-ensure_packages "${windows_packages[@]}" "${wine_packages[@]}"
+ensure_packages "${windows_packages[@]}" "${wine_packages[@]}" wixl msitools faketime
 wine=$(unpacked_prefix "$VANTOREX_WINDOWS_WINE")/bin/wine
 source "$project_root/tests/windows/wine_session.sh"
 start_wine_session "$wine"
-# bench_windows TRIPLE QT NAME LABEL: the game and the bare window, both built with that Qt in
-# build/bench-NAME, timed under the Wine.
+# package DIR: the zip and the installer of the Windows build in DIR.
+package() {
+    (cd "$1" && cpack -G ZIP >/dev/null)
+    cmake --build "$1" --target msi >/dev/null
+}
+# size_row LABEL TARGET FILE...: the files' sizes in bytes, in a row of the size table.
+size_row() {
+    local label=$1 target=$2 cells=()
+    shift 2
+    local file
+    for file in "$@"; do
+        cells+=("$(if [[ -f $file ]]; then stat -c %s "$file"; fi)")
+    done
+    printf '| %-38s | %12s | %12s | %12s | %10s |\n' "$label" "${cells[@]}" "$target"
+}
+# bench_windows TRIPLE QT NAME LABEL [FULL_QT]: the game and the bare window, both built with
+# that Qt in build/bench-NAME, timed under the Wine. Given the full static Qt as well, the game
+# built with it in build/bench-NAME-full and a plain Win32 program of the same board are
+# measured beside them: the sizes of the programs and packages, and start-up.
 bench_windows() {
-    local dir=$project_root/build/bench-$3
-    windows_configure_and_build "$1" "$2" "$dir" -DVANTOREX_BENCH=ON \
+    local triple=$1 qt=$2 name=$3 label=$4 full_qt=${5:-}
+    local dir=$project_root/build/bench-$name
+    windows_configure_and_build "$triple" "$qt" "$dir" -DVANTOREX_BENCH=ON \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
     echo
-    if [[ $1 == i686-* ]] && ! runs_32bit_windows_programs "$wine" "$dir/tests/probe.exe" \
-        "the start-up table for $4 under Wine is skipped"; then
+    local others=()
+    if [[ -n $full_qt ]]; then
+        local full=$dir-full plain=$dir/bench/plain_win32.exe
+        windows_configure_and_build "$triple" "$full_qt" "$full" >/dev/null
+        package "$dir"
+        package "$full"
+        "$triple-strip" -o "$plain" "$dir/bench/bench_plain_win32.exe"
+        local exe_target= zip_target=
+        [[ $name == win32 ]] && exe_target=5000000 zip_target=2500000
+        printf '| %-38s | %12s | %12s | %12s | %10s |\n' "bytes, $label" game "full Qt game" \
+            "plain Win32" target
+        printf '|%s|%s|%s|%s|%s|\n' ---------------------------------------- -------------- \
+            -------------- -------------- ------------
+        size_row "the program, stripped" "$exe_target" "$dir/msi-stage/vantorex.exe" \
+            "$full/msi-stage/vantorex.exe" "$plain"
+        size_row "the zip" "$zip_target" "$dir"/vantorex-*.zip "$full"/vantorex-*.zip ""
+        size_row "the installer" "" "$dir"/vantorex-*.msi "$full"/vantorex-*.msi ""
+        echo
+        others=("$full/src/vantorex.exe" "$plain")
+    fi
+    if [[ $triple == i686-* ]] && ! runs_32bit_windows_programs "$wine" "$dir/tests/probe.exe" \
+        "the start-up table for $label under Wine is skipped"; then
         return 0
     fi
     "$build/bench/bench_startup" "${runs}" --wine "$wine" "$dir/src/vantorex.exe" \
-        "$dir/bench/bench_baseline.exe" "$4"
+        "$dir/bench/bench_baseline.exe" "$label" "${others[@]}"
 }
 runs=${1:-31}
 if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
-    bench_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32 "32-bit Windows"
+    bench_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32 "32-bit Windows" \
+        "${VANTOREX_WINDOWS_FULL_QT:-}"
 fi
 if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
-    bench_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64 "64-bit Windows"
+    bench_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64 "64-bit Windows" \
+        "${VANTOREX_WINDOWS_FULL_QT64:-}"
 fi

@@ -5,7 +5,9 @@
 // which shows what skipping it is worth with this Qt.
 // Given --wine LOADER GAME BASELINE NAME after the number of runs, it times a Windows build of
 // the game and a baseline built with the same Qt under that Wine instead, in the prefix that
-// WINEPREFIX names, and prints them as NAME.
+// WINEPREFIX names, and prints them as NAME; given FULL PLAIN after those, it also times the
+// game built with the full Qt and a plain Win32 program of the same board, alternated with the
+// others, against the full-Qt game.
 #include "GameUnderTest.h"
 
 #include <QCoreApplication>
@@ -174,7 +176,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(10, atoi(argv[1])) : 31;
-    const bool underWine = argc == 7 && qstrcmp(argv[2], "--wine") == 0;
+    const bool underWine = (argc == 7 || argc == 9) && qstrcmp(argv[2], "--wine") == 0;
     XSession session;
     const QString error = session.Start(QSize(1024, 768));
     if (!error.isEmpty()) {
@@ -187,14 +189,34 @@ int main(int argc, char *argv[])
     if (underWine) {
         // Under Wine a program's page faults and memory are mostly Wine's own, so only the time
         // to the board is compared, against the same Qt's bare window under the same Wine.
-        if (!MeasureAll(session, {{{argv[3], argv[4]}, QString()}, {{argv[3], argv[5]}, QString()}},
-                        runs, &samples))
+        std::vector<Program> programs = {{{argv[3], argv[4]}, QString()},
+                                         {{argv[3], argv[5]}, QString()}};
+        if (argc == 9) {
+            programs.push_back({{argv[3], argv[7]}, QString()});
+            programs.push_back({{argv[3], argv[8]}, QString()});
+        }
+        if (!MeasureAll(session, programs, runs, &samples))
             return 1;
-        PrintHeader(QStringLiteral("start-up under Wine, %1").arg(QString::fromLocal8Bit(argv[6])));
+        const QString name = QString::fromLocal8Bit(argv[6]);
+        PrintHeader(QStringLiteral("start-up under Wine, %1").arg(name));
         const double time = Median(Field(samples[0], Milliseconds));
         const double baseTime = Median(Field(samples[1], Milliseconds));
         std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6s |\n", qPrintable(launch), time,
                     baseTime, time / baseTime, "");
+        if (argc == 9) {
+            const double fullTime = Median(Field(samples[2], Milliseconds));
+            const double plainTime = Median(Field(samples[3], Milliseconds));
+            std::printf("\n| %-38s | %12s | %12s | %6s | %6s |\n",
+                        qPrintable(QStringLiteral("against the full Qt, %1").arg(name)), "program",
+                        "full Qt game", "ratio", "target");
+            std::printf("|%s|%s|%s|%s|%s|\n", "----------------------------------------",
+                        "--------------", "--------------", "--------", "--------");
+            std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6s |\n", "the game, trimmed Qt",
+                        time, fullTime, time / fullTime, "1.00");
+            std::printf("| %-38s | %9.1f ms | %9.1f ms | %6.3f | %6s |\n",
+                        "plain Win32 program, the floor", plainTime, fullTime, plainTime / fullTime,
+                        "");
+        }
         return 0;
     }
 
