@@ -129,10 +129,9 @@ QString XSession::Start(QSize screen, Server kind)
 
 QString XSession::AwaitWindowManagement()
 {
-    // openbox claims the screen early in its start, and a window mapped before the start is
-    // over can stay unmapped for good: the request to map it reaches openbox, which drops it.
-    // So a probe window is mapped again and again until openbox frames it, and only then may a
-    // game start.
+    // openbox claims the screen early in its start, and a window whose map is asked for before
+    // the start is over can stay unmapped for good, while openbox sits idle. So a probe window
+    // is mapped again and again until openbox frames it, and only then may a game start.
     const ::Window probe =
             XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
     QElapsedTimer clock;

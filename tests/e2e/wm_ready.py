@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Waits until the window manager on $DISPLAY manages windows: openbox claims the screen early
-in its start, and a window mapped before the start is over can stay unmapped for good, as
-openbox drops the request to map it. So a probe window is mapped again and again until openbox
-frames it. Exits with 0 once it has, or says what went wrong and exits with 1, after a minute at
+in its start, and a window whose map is asked for before the start is over can stay unmapped for
+good, while openbox sits idle. So a probe window is mapped again and again until openbox frames
+it. Exits with 0 once it has, or says what went wrong and exits with 1, after a minute at
 most. Imported, wait_for_window_manager() does the same and returns what went wrong, or ""."""
 
 import ctypes
