@@ -1,26 +1,43 @@
 #include "Accessibility.h"
 #include "Unit1.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 
 namespace {
 
-class TMineButtonAccessible : public QAccessibleWidget
+// A review's text is read back at its first length, so every cell's text keeps the length of
+// the longest glance ("covered-mine") and a change never comes out cut short.
+constexpr int GlanceWidth = 12;
+
+QString CellName(const TMineButton &cell)
+{
+    // The layout is fixed, so a cell's place tells its row and column.
+    return QStringLiteral("Row %1, column %2: %3")
+            .arg((cell.y() - BoardMargin) / CellPitch + 1)
+            .arg((cell.x() - BoardMargin) / CellPitch + 1)
+            .arg(CellState(cell));
+}
+
+class TMineButtonAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
-    explicit TMineButtonAccessible(TMineButton *cell) : QAccessibleWidget(cell, QAccessible::Cell)
+    explicit TMineButtonAccessible(TMineButton *cell)
+        : QAccessibleWidget(cell, QAccessible::StaticText)
     { }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text kind) const override
     {
         if (kind != QAccessible::Name)
             return QAccessibleWidget::text(kind);
-        const auto *cell = static_cast<const TMineButton *>(widget());
-        // The layout is fixed, so a cell's place tells its row and column.
-        return QStringLiteral("Row %1, column %2: %3")
-                .arg((cell->y() - BoardMargin) / CellPitch + 1)
-                .arg((cell->x() - BoardMargin) / CellPitch + 1)
-                .arg(CellState(*cell));
+        return CellName(*cell());
     }
 
     // A reader presses a cell without the mouse: its press is the left button's, its menu the
@@ -29,11 +46,123 @@ public:
 
     void doAction(const QString &name) override
     {
-        auto *cell = static_cast<TMineButton *>(widget());
         if (name == pressAction())
-            cell->MouseDown(Qt::LeftButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
+            cell()->MouseDown(Qt::LeftButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
         else if (name == showMenuAction())
-            cell->MouseDown(Qt::RightButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
+            cell()->MouseDown(Qt::RightButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
+    }
+
+    // The cell's text is its glance: a review that walks the board word by word then moves
+    // one cell per word, while the name keeps the row and column.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return glance().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return GlanceWidth; }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return rect().contains(point) ? 0 : -1;
+    }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = GlanceWidth;
+        return QString();
+    }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    void scrollToSubstring(int, int) override { }
+
+private:
+    TMineButton *cell() const { return static_cast<TMineButton *>(widget()); }
+    QString glance() const { return CellGlance(*cell()).leftJustified(GlanceWidth); }
+};
+
+// Carries the latest announcement. It has no widget, so nothing of it shows on the screen; a
+// reader hears it when it is shown.
+class Announcement : public QObject
+{
+public:
+    using QObject::QObject;
+    QString text;
+};
+
+Announcement *AnnouncementOf(QWidget *window, bool create)
+{
+    for (QObject *child : window->children()) {
+        if (auto *announcement = dynamic_cast<Announcement *>(child))
+            return announcement;
+    }
+    return create ? new Announcement(window) : nullptr;
+}
+
+class AnnouncementAccessible : public QAccessibleObject
+{
+public:
+    explicit AnnouncementAccessible(Announcement *announcement)
+        : QAccessibleObject(announcement) { }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = announcement()->text.isEmpty();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? announcement()->text : QString();
+    }
+
+private:
+    Announcement *announcement() const { return static_cast<Announcement *>(object()); }
+};
+
+QAccessibleInterface *AnnouncementInterface(Announcement *announcement)
+{
+    QAccessibleInterface *found = QAccessible::queryAccessibleInterface(announcement);
+    if (found)
+        return found;
+    auto *created = new AnnouncementAccessible(announcement);
+    QAccessible::registerAccessibleInterface(created);
+    return created;
+}
+
+// A plain top-level widget would show as a filler, not as the application's frame. After its
+// cells the frame holds the announcement, where readers look for it.
+class TForm1Accessible : public QAccessibleWidget
+{
+public:
+    explicit TForm1Accessible(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) { }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == QAccessibleWidget::childCount())
+            return AnnouncementInterface(AnnouncementOf(widget(), true));
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child->object() == AnnouncementOf(widget(), false))
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
     }
 };
 
@@ -41,9 +170,8 @@ QAccessibleInterface *CreateAccessible(const QString &className, QObject *object
 {
     if (className == QLatin1String("TMineButton"))
         return new TMineButtonAccessible(static_cast<TMineButton *>(object));
-    // A plain top-level widget would show as a filler, not as the application's frame.
     if (className == QLatin1String("TForm1"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+        return new TForm1Accessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -76,4 +204,33 @@ QString CellState(const TMineButton &cell)
     default:
         return withCaption(QStringLiteral("covered"));
     }
+}
+
+QString CellGlance(const TMineButton &cell)
+{
+    // An uncovered cell goes without saying: its number or "empty" tells it.
+    QString glance = CellState(cell);
+    glance.remove(QStringLiteral("uncovered, "));
+    return glance.replace(QStringLiteral(", "), QStringLiteral("-"));
+}
+
+void AnnouncePress(const TMineButton &cell, int uncovered)
+{
+    QWidget *window = cell.window();
+    Announcement *announcement = AnnouncementOf(window, true);
+    announcement->text = CellName(cell);
+    if (uncovered > 0) {
+        announcement->text += uncovered == 1
+                                      ? QStringLiteral("; 1 cell uncovered")
+                                      : QStringLiteral("; %1 cells uncovered").arg(uncovered);
+    }
+    AnnouncementInterface(announcement);
+    // AT-SPI readers speak a notification when it is shown.
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#if defined(Q_OS_WIN)
+    // UI Automation raises a value change to a string as a notification event.
+    QAccessibleValueChangeEvent changed(announcement, announcement->text);
+    QAccessible::updateAccessibility(&changed);
+#endif
 }

@@ -9,3 +9,11 @@ void InstallAccessibility();
 
 // What a cell shows, in words: "covered", "marked", "uncovered, 3", "mine", ...
 QString CellState(const TMineButton &cell);
+
+// The same in one word, as a reader's review steps through the board: "covered", "3", "empty",
+// "marked-3", ...
+QString CellGlance(const TMineButton &cell);
+
+// Tells a screen reader, in one announcement, what a press made of the pressed cell and, where
+// it spread, how many cells it uncovered.
+void AnnouncePress(const TMineButton &cell, int uncovered);

@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "Accessibility.h"
 #include "ui_Unit1.h"
 
 #include <QAccessible>
@@ -31,6 +32,18 @@ QPoint PressPoint(const QMouseEvent *event)
 bool IsMine(const TMineButton *cell)
 {
     return cell && cell->Value == -1;
+}
+
+int OpenedCells(const TMineButton &cell)
+{
+    const QWidget *board = cell.parentWidget();
+    if (!board)
+        return cell.Opened;
+    int opened = 0;
+    for (const TMineButton *other :
+         board->findChildren<TMineButton *>(QString(), Qt::FindDirectChildrenOnly))
+        opened += other->Opened;
+    return opened;
 }
 
 } // namespace
@@ -108,6 +121,10 @@ void TMineButton::OpenEmptyArea()
 
 void TMineButton::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int, int)
 {
+    // Counting costs nothing a player notices, and nothing at all without a reader.
+    const bool read = QAccessible::isActive();
+    const int openedBefore = read ? OpenedCells(*this) : 0;
+
     switch (Button) {
     case Qt::LeftButton:
         if (Value > 0) {
@@ -124,8 +141,11 @@ void TMineButton::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int, 
         SetColor(Color() == clYellow ? clSilver : clYellow);
         break;
     default:
-        break;
+        return;
     }
+
+    if (read)
+        AnnouncePress(*this, OpenedCells(*this) - openedBefore);
 }
 
 QRgb TMineButton::Color() const

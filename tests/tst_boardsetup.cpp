@@ -384,12 +384,32 @@ void TestBoardSetup::screenReadersSeeAFrameOfCells()
     QVERIFY(window);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Vantorex"));
-    QCOMPARE(window->childCount(), 225);
+    // The cells, then the announcement of presses, silent until the first.
+    QCOMPARE(window->childCount(), 226);
     QCOMPARE(window->child(0)->text(QAccessible::Name), QStringLiteral("Row 1, column 1: covered"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Cells[7][12])->text(QAccessible::Name),
              QStringLiteral("Row 7, column 12: covered"));
     QCOMPARE(window->child(224)->text(QAccessible::Name),
              QStringLiteral("Row 15, column 15: covered"));
+
+    QAccessibleInterface *announcement = window->child(225);
+    QVERIFY(announcement);
+    QCOMPARE(announcement->role(), QAccessible::Notification);
+    QVERIFY(announcement->state().invisible);
+    QCOMPARE(announcement->parent()->object(), &form);
+    QCOMPARE(window->indexOfChild(announcement), 225);
+    QVERIFY(announcement->rect().isEmpty());
+
+    AnnouncePress(*Cells[2][3], 12);
+    QCOMPARE(window->child(225), announcement);
+    QCOMPARE(announcement->text(QAccessible::Name),
+             QStringLiteral("Row 2, column 3: covered; 12 cells uncovered"));
+    QVERIFY(!announcement->state().invisible);
+    AnnouncePress(*Cells[15][1], 1);
+    QCOMPARE(announcement->text(QAccessible::Name),
+             QStringLiteral("Row 15, column 1: covered; 1 cell uncovered"));
+    AnnouncePress(*Cells[1][1], 0);
+    QCOMPARE(announcement->text(QAccessible::Name), QStringLiteral("Row 1, column 1: covered"));
 }
 
 QTEST_MAIN(TestBoardSetup)

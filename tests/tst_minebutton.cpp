@@ -364,25 +364,38 @@ void TestMineButton::screenReadersHearWhatTheCellShows_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("glance");
 
     QTest::newRow("covered") << "0"
-                             << "" << 0 << 0 << "Row 1, column 1: covered";
+                             << "" << 0 << 0 << "Row 1, column 1: covered"
+                             << "covered";
     QTest::newRow("marked") << "0"
-                            << "r00" << 0 << 0 << "Row 1, column 1: marked";
+                            << "r00" << 0 << 0 << "Row 1, column 1: marked"
+                            << "marked";
     QTest::newRow("count") << "02"
-                           << "l01" << 0 << 1 << "Row 1, column 2: uncovered, 2";
+                           << "l01" << 0 << 1 << "Row 1, column 2: uncovered, 2"
+                           << "2";
     QTest::newRow("empty") << "0"
-                           << "l00" << 0 << 0 << "Row 1, column 1: uncovered, empty";
+                           << "l00" << 0 << 0 << "Row 1, column 1: uncovered, empty"
+                           << "empty";
     QTest::newRow("mine") << "0*"
-                          << "l01" << 0 << 1 << "Row 1, column 2: mine";
+                          << "l01" << 0 << 1 << "Row 1, column 2: mine"
+                          << "mine";
     QTest::newRow("marked count") << "2"
-                                  << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, 2";
+                                  << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, 2"
+                                  << "marked-2";
     QTest::newRow("marked mine") << "*"
-                                 << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, mine";
+                                 << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, mine"
+                                 << "marked-mine";
     QTest::newRow("covered count") << "2"
-                                   << "l00 r00 r00" << 0 << 0 << "Row 1, column 1: covered, 2";
+                                   << "l00 r00 r00" << 0 << 0 << "Row 1, column 1: covered, 2"
+                                   << "covered-2";
+    QTest::newRow("covered mine") << "*"
+                                  << "l00 r00 r00" << 0 << 0 << "Row 1, column 1: covered, mine"
+                                  << "covered-mine";
     QTest::newRow("opened by a spread") << "000"
-                                        << "l00" << 0 << 2 << "Row 1, column 3: uncovered, empty";
+                                        << "l00" << 0 << 2 << "Row 1, column 3: uncovered, empty"
+                                        << "empty";
 }
 
 void TestMineButton::screenReadersHearWhatTheCellShows()
@@ -392,14 +405,25 @@ void TestMineButton::screenReadersHearWhatTheCellShows()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QString, expected);
+    QFETCH(QString, glance);
 
     InstallAccessibility();
     Grid grid({board});
+    // A review reads the text at the length it first found, so the first length must hold
+    // every later glance.
+    QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(grid.at(row, column))->textInterface();
+    QVERIFY(text);
+    const int firstLength = text->characterCount();
+
     grid.press(actions);
     QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(grid.at(row, column));
-    QVERIFY(cell);
-    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->role(), QAccessible::StaticText);
     QCOMPARE(cell->text(QAccessible::Name), expected);
+    QCOMPARE(text->characterCount(), firstLength);
+    QCOMPARE(text->text(0, firstLength).trimmed(), glance);
+    QCOMPARE(text->characterRect(0), cell->rect());
+    QCOMPARE(text->characterRect(firstLength - 1), cell->rect());
 }
 
 void TestMineButton::screenReadersPressThroughActions_data()

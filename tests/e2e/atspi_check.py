@@ -63,6 +63,11 @@ def find_game():
     return None
 
 
+def text_of(cell):
+    text = cell.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def press(cell, button):
     extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
@@ -90,36 +95,78 @@ def main():
             fail("no frame of the game appeared on the accessibility bus")
         if frame.name != "Vantorex":
             fail("the frame is named %r" % frame.name)
-        cells = [cell for cell in frame]
-        if len(cells) != 225:
-            fail("the frame has %d children" % len(cells))
+        children = [child for child in frame]
+        if len(children) != 226:
+            fail("the frame has %d children" % len(children))
+        cells, announcement = children[:225], children[225]
         for index, cell in enumerate(cells):
             expected = "Row %d, column %d: covered" % (index // 15 + 1, index % 15 + 1)
-            if cell.getRole() != pyatspi.ROLE_TABLE_CELL or cell.name != expected:
+            if cell.getRole() != pyatspi.ROLE_LABEL or cell.name != expected:
                 fail("child %d is a %s named %r" % (index, cell.getRoleName(), cell.name))
+            if text_of(cell) != "covered     ":
+                fail("%r has the text %r" % (cell.name, text_of(cell)))
+        if announcement.getRole() != pyatspi.ROLE_NOTIFICATION:
+            fail("the frame's last child is a %s" % announcement.getRoleName())
 
         heard = []
         loop = GLib.MainLoop()
+        kinds = ("object:property-change:accessible-name", "object:state-changed:showing")
 
         def listener(event):
-            heard.append((event.source.name, event.type))
+            if event.type == kinds[0] or event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                heard.append((event.type, event.source.name))
 
-        pyatspi.Registry.registerEventListener(listener,
-                                               "object:property-change:accessible-name")
+        def listen(action, seconds=3.0):
+            """Runs the action and returns what was heard within the next few seconds."""
+            del heard[:]
+            GLib.timeout_add(100, lambda: action() and False)
+            GLib.timeout_add(int(seconds * 1000), loop.quit)
+            loop.run()
+            return list(heard)
+
+        def announcements(events):
+            return [name for kind, name in events if kind == kinds[1]]
+
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(listener, kind)
+
         # A right press marks the cell, whatever it hides.
         target = cells[7 * 15 + 4]
-        GLib.timeout_add(500, lambda: press(target, 3) and False)
-        GLib.timeout_add(4000, loop.quit)
-        loop.run()
-        pyatspi.Registry.deregisterEventListener(listener,
-                                                 "object:property-change:accessible-name")
-
+        events = listen(lambda: press(target, 3))
         if target.name != "Row 8, column 5: marked":
             fail("after a right press the cell is named %r" % target.name)
-        if ("Row 8, column 5: marked", "object:property-change:accessible-name") not in heard:
-            fail("no name change was announced; heard %r" % heard)
+        if (kinds[0], "Row 8, column 5: marked") not in events:
+            fail("no name change was announced; heard %r" % events)
+        if announcements(events) != ["Row 8, column 5: marked"]:
+            fail("a right press was announced as %r" % announcements(events))
+        if text_of(target) != "marked      ":
+            fail("a marked cell's text is %r" % text_of(target))
         print("PASS: frame 'Vantorex' with 225 named cells; a press announced %r"
               % target.name)
+
+        # Left presses along the first row until one spreads: each is announced once, and a
+        # spread with the number of cells it uncovered.
+        for cell in cells[:15]:
+            if not cell.name.endswith(": covered"):
+                continue
+            before = [c.name for c in cells]
+            events = listen(lambda: press(cell, 1))
+            opened = sum(1 for old, c in zip(before, cells)
+                         if c.name.endswith("uncovered, empty") and old != c.name)
+            expected = cell.name
+            if opened:
+                expected += "; 1 cell uncovered" if opened == 1 else "; %d cells uncovered" % opened
+            if announcements(events) != [expected]:
+                fail("a left press that made %r was announced as %r"
+                     % (cell.name, announcements(events)))
+            if opened:
+                print("PASS: a spread was announced once, as %r" % expected)
+                break
+        else:
+            fail("no cell of the first row spread")
+
+        for kind in kinds:
+            pyatspi.Registry.deregisterEventListener(listener, kind)
 
         # A reader's actions press without the mouse: the menu marks a cell, the press
         # uncovers the marked one, whatever it hides.

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Plays the real game by ear with Orca, Debian's screen reader, and judges what it spoke.
+
+Run inside dbus-run-session: starts a private Xvfb with openbox, Orca with a private home and
+its debug log, speech-dispatcher with a module that speaks into the void (there is no sound
+device), then the game. It presses Orca's own keys through XTest, at a person's pace, and reads
+what Orca said from the log.
+Arguments: the game's executable, then a folder for Orca's log.
+"""
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+import wm_ready
+
+# Far beyond what a loaded machine needs; each wait polls and stops as soon as it holds.
+DEADLINE = 60.0
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'")
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def wait_until(condition, seconds=DEADLINE):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    return None
+
+
+def start_x():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1030x776x24",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        os.environ["DISPLAY"] = ":" + numbers.readline().strip()
+    subprocess.run(["dbus-update-activation-environment", "DISPLAY"], check=True)
+    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
+    error = wm_ready.wait_for_window_manager()
+    if error:
+        for helper in (manager, server):
+            helper.kill()
+        fail(error)
+    return [manager, server]
+
+
+def private_home(root):
+    """A home of Orca's own, whose speech-dispatcher runs its synthesis through `true`."""
+    paths = {name: os.path.join(root, name) for name in ("config", "data", "runtime")}
+    for path in paths.values():
+        os.makedirs(path, mode=0o700)
+    speechd = os.path.join(paths["config"], "speech-dispatcher")
+    os.makedirs(os.path.join(speechd, "modules"))
+    with open(os.path.join(speechd, "speechd.conf"), "w") as conf:
+        conf.write('AddModule "silent" "sd_generic" "silent.conf"\n'
+                   'DefaultModule silent\n'
+                   'Timeout 2\n'
+                   'AudioOutputMethod "alsa"\n'
+                   'AudioALSADevice "null"\n'
+                   'LanguageDefaultModule "en" "silent"\n')
+    with open(os.path.join(speechd, "modules", "silent.conf"), "w") as conf:
+        conf.write('GenericExecuteSynth "true"\n'
+                   'AddVoice "en" "MALE1" "silent"\n')
+    return dict(os.environ, HOME=root, XDG_CONFIG_HOME=paths["config"],
+                XDG_DATA_HOME=paths["data"], XDG_RUNTIME_DIR=paths["runtime"],
+                GSETTINGS_BACKEND="memory")
+
+
+class Orca:
+    def __init__(self, environment, log):
+        # Orca buffers its debug file unless the file is a terminal, so it writes to one that
+        # this script reads and copies to the log as it comes.
+        reader, writer = pty.openpty()
+        tty.setraw(writer)
+        self.process = subprocess.Popen(["orca", "--debug-file", os.ttyname(writer)],
+                                        env=environment, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.STDOUT)
+        # Held open here too: the reading end fails once no process has the terminal open,
+        # which would be the case until Orca opened it.
+        self.writer = writer
+        self.lines = []
+        self.mark = 0
+        self.lock = threading.Lock()
+        self.copier = threading.Thread(target=self.copy, args=(reader, log), daemon=True)
+        self.copier.start()
+
+    def copy(self, reader, log):
+        with open(log, "w") as out:
+            pending = ""
+            while True:
+                try:
+                    chunk = os.read(reader, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                out.write(chunk.decode(errors="replace"))
+                out.flush()
+                pending += chunk.decode(errors="replace")
+                *complete, pending = pending.split("\n")
+                with self.lock:
+                    self.lines.extend(SPOKEN.findall("\n".join(complete)))
+
+    def spoken(self):
+        with self.lock:
+            return list(self.lines)
+
+    def heard_since_mark(self):
+        return self.spoken()[self.mark:]
+
+    def set_mark(self):
+        self.mark = len(self.spoken())
+
+    def await_speech(self, wanted, what):
+        """Waits until something spoken since the mark matches `wanted`, a regular expression."""
+        pattern = re.compile(wanted)
+        if wait_until(lambda: any(pattern.search(s) for s in self.heard_since_mark())) is None:
+            fail("%s: Orca did not say %r within %.0f s; it said %r"
+                 % (what, wanted, DEADLINE, self.heard_since_mark()))
+
+    def keys(self, *names, orca_modifier=False):
+        """Presses keys one after another, as a person does, with Insert held if asked. A
+        pause comes first, so that Orca does not take the key for a repeat of the last
+        command, which it would spell or present in more detail."""
+        time.sleep(1.0)
+        self.set_mark()
+        if orca_modifier:
+            subprocess.run(["xdotool", "keydown", "Insert"], check=True)
+            time.sleep(0.1)
+        for name in names:
+            subprocess.run(["xdotool", "keydown", name], check=True)
+            time.sleep(0.08)
+            subprocess.run(["xdotool", "keyup", name], check=True)
+            time.sleep(0.2)
+        if orca_modifier:
+            subprocess.run(["xdotool", "keyup", "Insert"], check=True)
+
+
+def main():
+    # ctest's timeout terminates; everything started here is still stopped.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
+    game_path, work = sys.argv[1], sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    helpers = start_x()
+    environment = private_home(os.path.join(work, "home"))
+    orca = Orca(environment, os.path.join(work, "orca-debug.log"))
+    game = None
+    try:
+        orca.await_speech(r"^Screen reader on\.$", "Orca's start")
+        # No switch turns the game's accessibility on: a running reader does, as at a desktop.
+        orca.set_mark()
+        game = subprocess.Popen([game_path], env=environment)
+        orca.await_speech(r"^Vantorex frame", "the game's window, when it became active")
+
+        orca.keys("KP_Subtract")
+        orca.await_speech(r"^Entering flat review\.$", "KP_Subtract")
+        orca.keys("KP_Begin", orca_modifier=True)
+        orca.await_speech(r"^Row 1, column 1: covered\b", "the current object at first")
+
+        # One step of the review is one cell, spoken as what it shows.
+        orca.keys("KP_Right")
+        orca.await_speech(r"^covered\s*$", "a step to the next cell")
+        orca.keys("KP_Begin", orca_modifier=True)
+        orca.await_speech(r"^Row 1, column 2: covered\b", "the current object after one step")
+        print("PASS: one review step went from row 1, column 1 to column 2")
+
+        # Orca's right click marks the reviewed cell: said unprompted, then when asked.
+        orca.keys("KP_Multiply")
+        orca.await_speech(r"^notification Row 1, column 2: marked\b", "after KP_Multiply")
+        orca.keys("KP_Begin", orca_modifier=True)
+        orca.await_speech(r"^Row 1, column 2: marked\b", "the current object after marking")
+        orca.keys("KP_Begin")
+        orca.await_speech(r"^marked\s*$", "the reviewed cell after marking")
+        print("PASS: marking was announced, and the review said it")
+
+        # Its left click uncovers it, whatever it hides.
+        new_state = r"Row 1, column 2: (uncovered, (\d|empty)|mine)"
+        orca.keys("KP_Divide")
+        orca.await_speech(r"^notification %s" % new_state, "after KP_Divide")
+        orca.keys("KP_Begin", orca_modifier=True)
+        orca.await_speech(r"^%s\b" % new_state, "the current object after uncovering")
+        print("PASS: uncovering was announced, and the review said it")
+    finally:
+        for process in [game, orca.process] + helpers:
+            if process:
+                process.terminate()
+                process.wait(10)
+
+
+if __name__ == "__main__":
+    main()
