@@ -282,6 +282,26 @@ void XSession::Click(QPoint at, int button)
     Release(button);
 }
 
+void XSession::Type(const QStringList &keys, const QStringList &modifiers)
+{
+    const auto keycode = [this](const QString &name) {
+        return XKeysymToKeycode(display, XStringToKeysym(name.toLatin1().constData()));
+    };
+    const auto send = [this](unsigned int code, bool down) {
+        XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+        XFlush(display);
+        Pause(down ? HoldMs : AfterReleaseMs);
+    };
+    for (const QString &modifier : modifiers)
+        send(keycode(modifier), true);
+    for (const QString &key : keys) {
+        send(keycode(key), true);
+        send(keycode(key), false);
+    }
+    for (const QString &modifier : modifiers)
+        send(keycode(modifier), false);
+}
+
 void XSession::DoubleClick(QPoint at, int button)
 {
     MoveTo(at);

@@ -46,6 +46,9 @@ public:
     void Release(int button);
     void Click(QPoint at, int button);
     void DoubleClick(QPoint at, int button);
+    // Keyboard input through XTest at the same pace: each key named by its keysym ("Return",
+    // "KP_5", "a") is pressed and released in turn while the modifiers, if any, are held.
+    void Type(const QStringList &keys, const QStringList &modifiers = {});
 
     QImage Grab(const QRect &rootArea) const;
 

@@ -27,6 +27,7 @@ private slots:
     void rightMiddleDoubleAndGapPresses();
     void secondButtonGoesToTheHeldCell();
     void argumentsChangeNothing();
+    void keyboardChangesNothing();
     void closingEndsWithStatusZero();
 
 private:
@@ -349,6 +350,43 @@ void TestEndToEnd::argumentsChangeNothing()
     QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
     QCOMPARE(game.Origin(), origin);
     QCOMPARE(game.Board(), board);
+    QCOMPARE(game.Close(), 0);
+}
+
+void TestEndToEnd::keyboardChangesNothing()
+{
+    Game game(*session);
+    const QString error = game.WaitForBoard();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    session->RequestActive(game.window);
+    // Some widgets answer keys for what lies under the pointer, so it rests on a cell.
+    session->MoveTo(game.CellCentre(8, 8));
+    const QImage before = game.Board();
+
+    session->Type(
+            {QStringLiteral("Return"),    QStringLiteral("space"),      QStringLiteral("Tab"),
+             QStringLiteral("Up"),        QStringLiteral("Down"),       QStringLiteral("Left"),
+             QStringLiteral("Right"),     QStringLiteral("Home"),       QStringLiteral("End"),
+             QStringLiteral("Menu"),      QStringLiteral("Escape"),     QStringLiteral("F1"),
+             QStringLiteral("a"),         QStringLiteral("x"),          QStringLiteral("1"),
+             QStringLiteral("KP_Enter"),  QStringLiteral("KP_5"),       QStringLiteral("KP_Add"),
+             QStringLiteral("KP_Divide"), QStringLiteral("KP_Multiply")});
+    session->Type({QStringLiteral("F10"), QStringLiteral("Return")}, {QStringLiteral("Shift_L")});
+    session->Type({QStringLiteral("space"), QStringLiteral("Right")},
+                  {QStringLiteral("Control_L")});
+
+    // A mark put on and taken off again proves every key before it has been handled, and
+    // leaves the board as it was.
+    game.Press(15, 15, RightButton);
+    QVERIFY(game.WaitFor(15, 15, Yellow));
+    game.Press(15, 15, RightButton);
+    QVERIFY(game.WaitFor(15, 15, Silver));
+    const QImage after = game.Board();
+    const QString changed = FirstCellFailing(after, [&before](int i, int j, const Look &look) {
+        return look == LookOf(before, i, j);
+    });
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+    QCOMPARE(after, before);
     QCOMPARE(game.Close(), 0);
 }
 
