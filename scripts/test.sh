@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 
 ensure_packages "${build_packages[@]}" qtbase5-dev xvfb openbox libx11-dev libxtst-dev \
     desktop-file-utils appstream lintian dpkg-dev binutils-mingw-w64-i686 icoutils \
-    qt6-wayland weston qt6ct qt5ct dbus at-spi2-core python3-pyatspi xdotool \
+    qt6-wayland weston qt6ct qt5ct dbus at-spi2-core python3-pyatspi xdotool orca speech-dispatcher \
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 
 echo "== Qt 6"

@@ -10,6 +10,7 @@ Arguments: the game's executable, then a folder for Orca's log.
 import os
 import pty
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -73,7 +74,10 @@ def private_home(root):
     with open(os.path.join(speechd, "modules", "silent.conf"), "w") as conf:
         conf.write('GenericExecuteSynth "true"\n'
                    'AddVoice "en" "MALE1" "silent"\n')
-    return dict(os.environ, HOME=root, XDG_CONFIG_HOME=paths["config"],
+    environment = dict(os.environ)
+    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        environment.pop(name, None)
+    return dict(environment, HOME=root, XDG_CONFIG_HOME=paths["config"],
                 XDG_DATA_HOME=paths["data"], XDG_RUNTIME_DIR=paths["runtime"],
                 GSETTINGS_BACKEND="memory")
 
@@ -90,6 +94,7 @@ class Orca:
         # Held open here too: the reading end fails once no process has the terminal open,
         # which would be the case until Orca opened it.
         self.writer = writer
+        self.log = log
         self.lines = []
         self.mark = 0
         self.lock = threading.Lock()
@@ -127,8 +132,8 @@ class Orca:
         """Waits until something spoken since the mark matches `wanted`, a regular expression."""
         pattern = re.compile(wanted)
         if wait_until(lambda: any(pattern.search(s) for s in self.heard_since_mark())) is None:
-            fail("%s: Orca did not say %r within %.0f s; it said %r"
-                 % (what, wanted, DEADLINE, self.heard_since_mark()))
+            fail("%s: Orca did not say %r within %.0f s; it said %r (its log: %s)"
+                 % (what, wanted, DEADLINE, self.heard_since_mark(), self.log))
 
     def keys(self, *names, orca_modifier=False):
         """Presses keys one after another, as a person does, with Insert held if asked. A
@@ -152,7 +157,8 @@ def main():
     # ctest's timeout terminates; everything started here is still stopped.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
     game_path, work = sys.argv[1], sys.argv[2]
-    os.makedirs(work, exist_ok=True)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
     helpers = start_x()
     environment = private_home(os.path.join(work, "home"))
     orca = Orca(environment, os.path.join(work, "orca-debug.log"))
@@ -196,7 +202,11 @@ def main():
         for process in [game, orca.process] + helpers:
             if process:
                 process.terminate()
-                process.wait(10)
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        os.close(orca.writer)
 
 
 if __name__ == "__main__":
