@@ -1,7 +1,9 @@
 // What a Windows screen reader finds through UI Automation: starts the game given as its one
 // argument, finds its window, checks the frame's name and the 225 cells' names, marks a cell
-// with a right press and waits for its name to follow, then closes the game, which must end
-// with status 0. Prints PASS or FAIL lines; the exit status is the number of failures.
+// with a right press and waits for its name and the announcement to follow, uncovers another
+// through the Invoke pattern, then closes the game, which must end with status 0. Where the UI
+// Automation at hand lacks the Invoke pattern or notification events (Wine's does), it says so
+// in a SKIPPED line. Prints PASS or FAIL lines; the exit status is the number of failures.
 #include <windows.h>
 
 #include <ole2.h>
@@ -11,7 +13,9 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +98,100 @@ void RightClick(POINT at)
     SendInput(1, &input, sizeof input);
 }
 
+// Keeps what notification events bring, as a reader would speak it.
+class NotificationLog : public IUIAutomationNotificationEventHandler
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override
+    {
+        if (id == IID_IUnknown || id == IID_IUIAutomationNotificationEventHandler) {
+            *object = static_cast<IUIAutomationNotificationEventHandler *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references); }
+    ULONG STDMETHODCALLTYPE Release() override { return InterlockedDecrement(&references); }
+    HRESULT STDMETHODCALLTYPE HandleNotificationEvent(IUIAutomationElement *, NotificationKind,
+                                                      NotificationProcessing, BSTR text,
+                                                      BSTR) override
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        heard.emplace_back(text ? std::wstring(text, SysStringLen(text)) : std::wstring());
+        return S_OK;
+    }
+
+    bool Heard(const std::wstring &text)
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        for (const std::wstring &one : heard) {
+            if (one == text)
+                return true;
+        }
+        return false;
+    }
+
+    std::string All()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        std::string all;
+        for (const std::wstring &one : heard)
+            all += (all.empty() ? "'" : ", '") + Narrow(one) + "'";
+        return all.empty() ? "nothing" : all;
+    }
+
+private:
+    // Lives on the stack of the check, which removes it before it ends.
+    LONG references = 1;
+    std::mutex lock;
+    std::vector<std::wstring> heard;
+};
+
+std::string Hex(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
+    return text;
+}
+
+// Presses the cell through its Invoke pattern, as a reader's default action does.
+void CheckInvoke(IUIAutomationElement *cell, int row, int column)
+{
+    IUnknown *pattern = nullptr;
+    const HRESULT found = cell->GetCurrentPattern(UIA_InvokePatternId, &pattern);
+    if (found == E_NOTIMPL) {
+        std::printf("SKIPPED: this UI Automation client gets no control patterns "
+                    "(GetCurrentPattern is not implemented), so Invoke is not tried\n");
+        return;
+    }
+    IUIAutomationInvokePattern *invoke = nullptr;
+    if (FAILED(found) || !pattern
+        || FAILED(pattern->QueryInterface(IID_IUIAutomationInvokePattern,
+                                          reinterpret_cast<void **>(&invoke)))) {
+        Fail("the cell offers no Invoke pattern (" + Hex(found) + ")");
+        if (pattern)
+            pattern->Release();
+        return;
+    }
+    pattern->Release();
+    const HRESULT invoked = invoke->Invoke();
+    invoke->Release();
+    const std::wstring uncovered = CellName(row, column, L"uncovered");
+    const std::wstring mine = CellName(row, column, L"mine");
+    if (FAILED(invoked)) {
+        Fail("Invoke on the cell failed (" + Hex(invoked) + ")");
+    } else if (WaitUntil([&] {
+                   const std::wstring name = NameOf(cell);
+                   return name.compare(0, uncovered.size(), uncovered) == 0 || name == mine;
+               })) {
+        std::printf("PASS: Invoke made the cell '%s'\n", Narrow(NameOf(cell)).c_str());
+    } else {
+        Fail("after Invoke the cell is named '" + Narrow(NameOf(cell)) + "'");
+    }
+}
+
 void CheckGame(IUIAutomation *automation, HWND window)
 {
     IUIAutomationElement *frame = nullptr;
@@ -109,11 +207,13 @@ void CheckGame(IUIAutomation *automation, HWND window)
     // The cells appear as the accessibility bridge gets to them, so the count is polled.
     std::map<std::wstring, IUIAutomationElement *> cells;
     std::wstring stray;
+    std::wstring announced;
     const auto readCells = [&] {
         for (auto &cell : cells)
             cell.second->Release();
         cells.clear();
         stray.clear();
+        announced.clear();
         IUIAutomationElementArray *found = nullptr;
         if (FAILED(frame->FindAll(TreeScope_Descendants, all, &found)) || !found)
             return false;
@@ -126,9 +226,14 @@ void CheckGame(IUIAutomation *automation, HWND window)
             CONTROLTYPEID type = 0;
             element->get_CurrentControlType(&type);
             const std::wstring name = NameOf(element);
-            if (type == UIA_DataItemControlTypeId && !cells.count(name))
+            if (type == UIA_TextControlTypeId && !cells.count(name)) {
                 cells[name] = element;
-            else {
+            } else if (type == UIA_CustomControlTypeId) {
+                // Qt gives a notification no control type of its own, and shows it only once
+                // it has something to say.
+                announced = name;
+                element->Release();
+            } else {
                 stray = name;
                 element->Release();
             }
@@ -145,11 +250,27 @@ void CheckGame(IUIAutomation *automation, HWND window)
         }
     }
     if (cells.size() != 225 || !missing.empty())
-        Fail(std::to_string(cells.size()) + " distinct data items; no '" + missing
+        Fail(std::to_string(cells.size()) + " distinct text elements; no '" + missing
              + "'; another element is named '" + Narrow(stray) + "'");
+    else if (!announced.empty())
+        Fail("before any press the frame announces '" + Narrow(announced) + "'");
     else
         std::printf("PASS: frame 'Vantorex' with 225 cells named 'Row 1, column 1: covered' "
                     "and so on\n");
+
+    // A reader hears presses through notification events, where the client has them.
+    NotificationLog notifications;
+    IUIAutomation5 *automation5 = nullptr;
+    HRESULT listening = E_NOINTERFACE;
+    if (SUCCEEDED(automation->QueryInterface(IID_IUIAutomation5,
+                                             reinterpret_cast<void **>(&automation5)))) {
+        listening = automation5->AddNotificationEventHandler(frame, TreeScope_Subtree, nullptr,
+                                                             &notifications);
+    }
+    if (FAILED(listening))
+        std::printf("SKIPPED: this UI Automation client takes no notification event handler "
+                    "(%s), so the announcement is read only as the element's name\n",
+                    Hex(listening).c_str());
 
     const auto target = cells.find(CellName(8, 5, L"covered"));
     if (target != cells.end()) {
@@ -162,7 +283,26 @@ void CheckGame(IUIAutomation *automation, HWND window)
                         Narrow(marked).c_str());
         else
             Fail("after a right press the cell is named '" + Narrow(NameOf(target->second)) + "'");
+        if (WaitUntil([&] { return readCells() && announced == marked; }))
+            std::printf("PASS: the frame's announcement element is named '%s'\n",
+                        Narrow(marked).c_str());
+        else
+            Fail("after a right press the frame announces '" + Narrow(announced) + "'");
+        if (SUCCEEDED(listening)) {
+            if (WaitUntil([&] { return notifications.Heard(marked); }))
+                std::printf("PASS: a notification event said '%s'\n", Narrow(marked).c_str());
+            else
+                Fail("notification events said " + notifications.All());
+        }
     }
+    const auto other = cells.find(CellName(8, 6, L"covered"));
+    if (other != cells.end())
+        CheckInvoke(other->second, 8, 6);
+
+    if (SUCCEEDED(listening))
+        automation5->RemoveNotificationEventHandler(frame, &notifications);
+    if (automation5)
+        automation5->Release();
     for (auto &cell : cells)
         cell.second->Release();
     all->Release();
@@ -199,8 +339,12 @@ int wmain(int argc, wchar_t **argv)
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IUIAutomation *automation = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IUIAutomation, reinterpret_cast<void **>(&automation)))) {
+    // The newer class has the later interfaces, notification events among them; older Windows
+    // has only the first.
+    if (FAILED(CoCreateInstance(CLSID_CUIAutomation8, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IUIAutomation, reinterpret_cast<void **>(&automation)))
+        && FAILED(CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IUIAutomation, reinterpret_cast<void **>(&automation)))) {
         Fail("no UI Automation client could be made");
     } else {
         CheckGame(automation, search.window);
