@@ -2,6 +2,7 @@
 #include "PlainLabels.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -112,6 +113,17 @@ int main(int argc, char *argv[])
         elapsed = clock.nsecsElapsed();
     });
 
+    // Where a reader listens, it is told of the spread after the repaint; this is the time
+    // until it has been.
+    const double told = MedianMicroseconds([](QElapsedTimer &clock, qint64 &elapsed) {
+        const auto form = ShownBoard();
+        clock.start();
+        Cells[8][8]->MouseDown(Qt::LeftButton, Qt::NoModifier, 0, 0);
+        form->repaint();
+        QCoreApplication::processEvents();
+        elapsed = clock.nsecsElapsed();
+    });
+
     const auto form = ShownBoard();
     const double mark = MedianMicroseconds([](QElapsedTimer &clock, qint64 &elapsed) {
         clock.start();
@@ -132,6 +144,8 @@ int main(int argc, char *argv[])
         elapsed = clock.nsecsElapsed();
     });
 
+    std::printf("%s\n", QAccessible::isActive() ? "With a screen reader's events listened to:"
+                                                : "With no screen reader:");
     std::printf("| %-38s | %12s | %12s | %6s | %6s |\n", "in-process, median of 200", "game",
                 "plain labels", "ratio", "target");
     std::printf("|%s|%s|%s|%s|%s|\n", "----------------------------------------", "--------------",
@@ -139,6 +153,8 @@ int main(int argc, char *argv[])
     Row("board setup (window and 225 cells)", setup, 0, 0);
     Row(qPrintable(QStringLiteral("largest spread, %1 cells, repainted").arg(opened)), spread,
         spreadFloor, 1.25);
+    if (QAccessible::isActive())
+        Row("the same, until the reader is told", told, spreadFloor, 0);
     Row("right press, repainted", mark, markFloor, 0);
     return 0;
 }

@@ -17,6 +17,18 @@ configure_and_build "$build_qt5" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_BENCH=ON 
 echo
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_board"
 echo
+# The same on a private X display with the accessibility bridge on and the cells' events
+# listened to, as with a screen reader running.
+ensure_packages xvfb dbus at-spi2-core python3-pyatspi
+rm -f "$build/listening"
+dbus-run-session -- bash -c '
+    /usr/bin/python3 "$1" >"$3" &
+    listener=$!
+    until [[ -s $3 ]]; do sleep 0.1; done
+    xvfb-run -a env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2"
+    kill "$listener"' _ "$project_root/bench/reader_events.py" "$build/bench/bench_board" \
+    "$build/listening" 2> >(grep -v "^dbus-daemon\|^SpiRegistry" >&2)
+echo
 "$build/bench/bench_startup" "${1:-31}"
 echo
 "$build_qt5/bench/bench_startup" "${1:-31}"

@@ -3,6 +3,7 @@
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace {
 
@@ -94,7 +95,29 @@ class Announcement : public QObject
 public:
     using QObject::QObject;
     QString text;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (!IsNotice(event))
+            return QObject::event(event);
+        // AT-SPI readers speak a notification when it is shown.
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+#if defined(Q_OS_WIN)
+        // UI Automation raises a value change to a string as a notification event.
+        QAccessibleValueChangeEvent changed(this, text);
+        QAccessible::updateAccessibility(&changed);
+#endif
+        return true;
+    }
 };
+
+QEvent::Type NoticeType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 Announcement *AnnouncementOf(QWidget *window, bool create)
 {
@@ -225,12 +248,16 @@ void AnnouncePress(const TMineButton &cell, int uncovered)
                                       : QStringLiteral("; %1 cells uncovered").arg(uncovered);
     }
     AnnouncementInterface(announcement);
-    // AT-SPI readers speak a notification when it is shown.
-    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
-#if defined(Q_OS_WIN)
-    // UI Automation raises a value change to a string as a notification event.
-    QAccessibleValueChangeEvent changed(announcement, announcement->text);
-    QAccessible::updateAccessibility(&changed);
-#endif
+    // After the cells' own notices, posted before it at the same priority.
+    PostNoticeAfterRepaint(announcement);
+}
+
+void PostNoticeAfterRepaint(QObject *subject)
+{
+    QCoreApplication::postEvent(subject, new QEvent(NoticeType()), Qt::LowEventPriority - 1);
+}
+
+bool IsNotice(const QEvent *event)
+{
+    return event->type() == NoticeType();
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QEvent;
+class QObject;
 class TMineButton;
 
 // Lets screen readers see the window as a frame and tell what each cell shows.
@@ -17,3 +19,8 @@ QString CellGlance(const TMineButton &cell);
 // Tells a screen reader, in one announcement, what a press made of the pressed cell and, where
 // it spread, how many cells it uncovered.
 void AnnouncePress(const TMineButton &cell, int uncovered);
+
+// Readers hear of a press once the board has been repainted, so that a spread shows as fast
+// with a reader as without one: the notice comes after Qt's repaint, which runs at low priority.
+void PostNoticeAfterRepaint(QObject *subject);
+bool IsNotice(const QEvent *event);

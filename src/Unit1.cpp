@@ -174,11 +174,22 @@ void TMineButton::SetCaption(const QString &caption)
 
 void TMineButton::AnnounceChange()
 {
-    // A screen reader names the cell by what it shows.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
+    // A screen reader names the cell by what it shows; one notice tells it of every change a
+    // press made.
+    if (QAccessible::isActive() && !changeNoticePending) {
+        changeNoticePending = true;
+        PostNoticeAfterRepaint(this);
     }
+}
+
+bool TMineButton::event(QEvent *event)
+{
+    if (!IsNotice(event))
+        return QLabel::event(event);
+    changeNoticePending = false;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    return true;
 }
 
 void TMineButton::mousePressEvent(QMouseEvent *event)

@@ -49,9 +49,11 @@ protected:
     // hands on to this handler, so that press counts like any other.
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void AnnounceChange();
+    bool changeNoticePending = false;
 };
 
 class TForm1 : public QWidget
