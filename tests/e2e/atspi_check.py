@@ -32,7 +32,7 @@ def wait_until(condition, seconds=15.0):
     return None
 
 
-def start_x():
+def start_x(runtime):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1030x776x24",
                                "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
@@ -42,8 +42,10 @@ def start_x():
     os.environ["DISPLAY"] = display
     # As a login does: services the bus starts later, the accessibility bus among them, learn
     # the display. The bus launcher then publishes its address on the root window, which is
-    # where Qt 5 looks for it.
-    subprocess.run(["dbus-update-activation-environment", "DISPLAY"], check=True)
+    # where Qt 5 looks for it. It keeps its socket in the runtime folder, otherwise in the real
+    # home, named after the display alone.
+    subprocess.run(["dbus-update-activation-environment", "DISPLAY",
+                    "XDG_RUNTIME_DIR=" + runtime], check=True)
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
     error = wm_ready.wait_for_window_manager()
     if error:
@@ -80,8 +82,8 @@ def press(cell, button):
 
 def main():
     game_path = sys.argv[1]
-    helpers = start_x()
     runtime = tempfile.TemporaryDirectory()
+    helpers = start_x(runtime.name)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        XDG_RUNTIME_DIR=runtime.name)
     for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):

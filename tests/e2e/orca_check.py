@@ -23,6 +23,8 @@ import wm_ready
 # Far beyond what a loaded machine needs; each wait polls and stops as soon as it holds.
 DEADLINE = 60.0
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'")
+# What Orca's own pointer commands make: "abs" moves the pointer, "b1c" and "b3c" click.
+SYNTHESISED = re.compile(r"EVENT SYNTHESIZER: Generating (\S+) mouse event at (\d+),(\d+)")
 
 
 def fail(message):
@@ -40,14 +42,17 @@ def wait_until(condition, seconds=DEADLINE):
     return None
 
 
-def start_x():
+def start_x(runtime):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1030x776x24",
                                "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         os.environ["DISPLAY"] = ":" + numbers.readline().strip()
-    subprocess.run(["dbus-update-activation-environment", "DISPLAY"], check=True)
+    # The accessibility bus, which the session bus starts, keeps its socket in the runtime
+    # folder, otherwise in the real home, named after the display alone.
+    subprocess.run(["dbus-update-activation-environment", "DISPLAY",
+                    "XDG_RUNTIME_DIR=" + runtime], check=True)
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
     error = wm_ready.wait_for_window_manager()
     if error:
@@ -55,6 +60,13 @@ def start_x():
             helper.kill()
         fail(error)
     return [manager, server]
+
+
+def pointer_location():
+    shown = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                           text=True).stdout
+    place = dict(line.split("=", 1) for line in shown.split())
+    return int(place.get("X", -1)), int(place.get("Y", -1))
 
 
 def private_home(root):
@@ -96,7 +108,9 @@ class Orca:
         self.writer = writer
         self.log = log
         self.lines = []
+        self.pointer_events = []
         self.mark = 0
+        self.pointer_mark = 0
         self.lock = threading.Lock()
         self.copier = threading.Thread(target=self.copy, args=(reader, log), daemon=True)
         self.copier.start()
@@ -116,7 +130,13 @@ class Orca:
                 pending += chunk.decode(errors="replace")
                 *complete, pending = pending.split("\n")
                 with self.lock:
-                    self.lines.extend(SPOKEN.findall("\n".join(complete)))
+                    for line in complete:
+                        said = SPOKEN.search(line)
+                        if said:
+                            self.lines.append(said.group(1))
+                        made = SYNTHESISED.search(line)
+                        if made:
+                            self.pointer_events.append(made.groups())
 
     def spoken(self):
         with self.lock:
@@ -125,8 +145,32 @@ class Orca:
     def heard_since_mark(self):
         return self.spoken()[self.mark:]
 
+    def pointer_events_since_mark(self):
+        with self.lock:
+            return self.pointer_events[self.pointer_mark:]
+
     def set_mark(self):
         self.mark = len(self.spoken())
+        with self.lock:
+            self.pointer_mark = len(self.pointer_events)
+
+    def route_pointer(self):
+        """Moves the pointer to the reviewed cell with Orca's own command. Orca checks that its
+        clicks move the pointer and, where it cannot see it move, clicks a second time, which
+        would mark a cell and take the mark off again; from where it clicks, it clicks once."""
+        self.keys("KP_Divide", orca_modifier=True)
+        routed = wait_until(lambda: [e for e in self.pointer_events_since_mark() if e[0] == "abs"])
+        if not routed:
+            fail("Insert+KP_Divide: Orca did not move the pointer within %.0f s" % DEADLINE)
+        x, y = int(routed[0][1]), int(routed[0][2])
+        if not wait_until(lambda: pointer_location() == (x, y)):
+            fail("the pointer did not reach %d,%d, where Orca sent it; it is at %r"
+                 % (x, y, pointer_location()))
+
+    def expect_one_click(self, what):
+        clicks = [e for e in self.pointer_events_since_mark() if e[0] != "abs"]
+        if len(clicks) != 1:
+            fail("%s: Orca made %d clicks, %r" % (what, len(clicks), clicks))
 
     def await_speech(self, wanted, what):
         """Waits until something spoken since the mark matches `wanted`, a regular expression."""
@@ -159,8 +203,9 @@ def main():
     game_path, work = sys.argv[1], sys.argv[2]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    helpers = start_x()
     environment = private_home(os.path.join(work, "home"))
+    helpers = start_x(environment["XDG_RUNTIME_DIR"])
+    environment["DISPLAY"] = os.environ["DISPLAY"]
     orca = Orca(environment, os.path.join(work, "orca-debug.log"))
     game = None
     try:
@@ -183,8 +228,10 @@ def main():
         print("PASS: one review step went from row 1, column 1 to column 2")
 
         # Orca's right click marks the reviewed cell: said unprompted, then when asked.
+        orca.route_pointer()
         orca.keys("KP_Multiply")
         orca.await_speech(r"^notification Row 1, column 2: marked\b", "after KP_Multiply")
+        orca.expect_one_click("KP_Multiply")
         orca.keys("KP_Begin", orca_modifier=True)
         orca.await_speech(r"^Row 1, column 2: marked\b", "the current object after marking")
         orca.keys("KP_Begin")
@@ -195,6 +242,7 @@ def main():
         new_state = r"Row 1, column 2: (uncovered, (\d|empty)|mine)"
         orca.keys("KP_Divide")
         orca.await_speech(r"^notification %s" % new_state, "after KP_Divide")
+        orca.expect_one_click("KP_Divide")
         orca.keys("KP_Begin", orca_modifier=True)
         orca.await_speech(r"^%s\b" % new_state, "the current object after uncovering")
         print("PASS: uncovering was announced, and the review said it")
