@@ -119,15 +119,6 @@ QEvent::Type NoticeType()
     return type;
 }
 
-Announcement *AnnouncementOf(QWidget *window, bool create)
-{
-    for (QObject *child : window->children()) {
-        if (auto *announcement = dynamic_cast<Announcement *>(child))
-            return announcement;
-    }
-    return create ? new Announcement(window) : nullptr;
-}
-
 class AnnouncementAccessible : public QAccessibleObject
 {
 public:
@@ -157,14 +148,18 @@ private:
     Announcement *announcement() const { return static_cast<Announcement *>(object()); }
 };
 
-QAccessibleInterface *AnnouncementInterface(Announcement *announcement)
+// Qt makes no interface for a plain object, so the announcement's is registered as it is made.
+Announcement *AnnouncementOf(QWidget *window, bool create)
 {
-    QAccessibleInterface *found = QAccessible::queryAccessibleInterface(announcement);
-    if (found)
-        return found;
-    auto *created = new AnnouncementAccessible(announcement);
-    QAccessible::registerAccessibleInterface(created);
-    return created;
+    for (QObject *child : window->children()) {
+        if (auto *announcement = dynamic_cast<Announcement *>(child))
+            return announcement;
+    }
+    if (!create)
+        return nullptr;
+    auto *announcement = new Announcement(window);
+    QAccessible::registerAccessibleInterface(new AnnouncementAccessible(announcement));
+    return announcement;
 }
 
 // A plain top-level widget would show as a filler, not as the application's frame. After its
@@ -178,7 +173,7 @@ public:
     QAccessibleInterface *child(int index) const override
     {
         if (index == QAccessibleWidget::childCount())
-            return AnnouncementInterface(AnnouncementOf(widget(), true));
+            return QAccessible::queryAccessibleInterface(AnnouncementOf(widget(), true));
         return QAccessibleWidget::child(index);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
@@ -247,7 +242,6 @@ void AnnouncePress(const TMineButton &cell, int uncovered)
                                       ? QStringLiteral("; 1 cell uncovered")
                                       : QStringLiteral("; %1 cells uncovered").arg(uncovered);
     }
-    AnnouncementInterface(announcement);
     // After the cells' own notices, posted before it at the same priority.
     PostNoticeAfterRepaint(announcement);
 }

@@ -13,46 +13,8 @@ import tempfile
 import time
 
 import pyatspi
-import wm_ready
 from gi.repository import GLib
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def wait_until(condition, seconds=15.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    return None
-
-
-def start_x(runtime):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1030x776x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        display = ":" + numbers.readline().strip()
-    os.environ["DISPLAY"] = display
-    # As a login does: services the bus starts later, the accessibility bus among them, learn
-    # the display. The bus launcher then publishes its address on the root window, which is
-    # where Qt 5 looks for it. It keeps its socket in the runtime folder, otherwise in the real
-    # home, named after the display alone.
-    subprocess.run(["dbus-update-activation-environment", "DISPLAY",
-                    "XDG_RUNTIME_DIR=" + runtime], check=True)
-    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
-    error = wm_ready.wait_for_window_manager()
-    if error:
-        for helper in (manager, server):
-            helper.kill()
-        fail(error)
-    return [manager, server]
+from session import fail, start_x, wait_until
 
 
 def find_game():

@@ -18,48 +18,11 @@ import threading
 import time
 import tty
 
-import wm_ready
+from session import DEADLINE, fail, start_x, wait_until
 
-# Far beyond what a loaded machine needs; each wait polls and stops as soon as it holds.
-DEADLINE = 60.0
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'")
 # What Orca's own pointer commands make: "abs" moves the pointer, "b1c" and "b3c" click.
 SYNTHESISED = re.compile(r"EVENT SYNTHESIZER: Generating (\S+) mouse event at (\d+),(\d+)")
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def wait_until(condition, seconds=DEADLINE):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    return None
-
-
-def start_x(runtime):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1030x776x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        os.environ["DISPLAY"] = ":" + numbers.readline().strip()
-    # The accessibility bus, which the session bus starts, keeps its socket in the runtime
-    # folder, otherwise in the real home, named after the display alone.
-    subprocess.run(["dbus-update-activation-environment", "DISPLAY",
-                    "XDG_RUNTIME_DIR=" + runtime], check=True)
-    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL)
-    error = wm_ready.wait_for_window_manager()
-    if error:
-        for helper in (manager, server):
-            helper.kill()
-        fail(error)
-    return [manager, server]
 
 
 def pointer_location():
@@ -125,9 +88,10 @@ class Orca:
                     break
                 if not chunk:
                     break
-                out.write(chunk.decode(errors="replace"))
+                text = chunk.decode(errors="replace")
+                out.write(text)
                 out.flush()
-                pending += chunk.decode(errors="replace")
+                pending += text
                 *complete, pending = pending.split("\n")
                 with self.lock:
                     for line in complete:
