@@ -4,8 +4,10 @@
 # Qt for Windows is given (a prefix or a .tar.xz of one), in VANTOREX_WINDOWS_QT for 32-bit and
 # VANTOREX_WINDOWS_QT64 for 64-bit Windows, it cross-builds and checks the Windows game, its zip
 # and its installer; where VANTOREX_WINDOWS_WINE names a WoW64 Wine (a prefix or a .tar.xz of
-# one), it runs, plays and installs both builds under it; and, given both Qts, it builds the
-# release twice, from two clones, and compares the two byte for byte.
+# one), it runs, plays and installs both builds under it; where VANTOREX_WINDOWS_FULL_QT and
+# VANTOREX_WINDOWS_FULL_QT64 name the full static Qts beside trimmed ones, it checks that each
+# build shows the board and the error dialog as the same built with the full Qt; and, given both
+# Qts, it builds the release twice, from two clones, and compares the two byte for byte.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -94,6 +96,28 @@ if [[ -n $wine ]]; then
 else
     echo "Windows under Wine: not run, as VANTOREX_WINDOWS_WINE names no Wine; the Windows" \
          "builds and installers were only inspected"
+fi
+
+# same_looks_as_full_qt TRIPLE FULL_QT DIR: the game in DIR shows the same pixels under the Wine
+# as the same built with the full Qt FULL_QT.
+same_looks_as_full_qt() {
+    local triple=$1 full_qt=$2 dir=$3
+    echo "== $(basename "$dir"): the looks against the full Qt's"
+    if [[ -z $full_qt || -z $wine ]]; then
+        echo "skipped: that needs the full Qt, in VANTOREX_WINDOWS_FULL_QT or" \
+             "VANTOREX_WINDOWS_FULL_QT64, and the Wine"
+        return 0
+    fi
+    windows_configure_and_build "$triple" "$full_qt" "$dir-full" "${wine_options[@]}" >/dev/null
+    bash "$project_root/tests/windows/compare_looks.sh" "$wine" "$dir" "$dir-full"
+}
+if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
+    same_looks_as_full_qt x86_64-w64-mingw32 "${VANTOREX_WINDOWS_FULL_QT64:-}" \
+        "$project_root/build/win64"
+fi
+if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
+    same_looks_as_full_qt i686-w64-mingw32 "${VANTOREX_WINDOWS_FULL_QT:-}" \
+        "$project_root/build/win32"
 fi
 
 echo "== Release: built twice and compared"

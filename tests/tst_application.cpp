@@ -3,6 +3,8 @@
 #include "StartupEnvironment.h"
 #include "Unit1.h"
 
+#include <QDir>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +38,67 @@ void ThrowSoon(QObject *scope, const char *message)
     QTimer::singleShot(0, scope, [message] { throw std::runtime_error(message); });
 }
 
+// Waits until the screen shows the window's client area as Qt painted it, then keeps that part
+// of the screen (the frame around it is the window manager's): saved as NAME.png in the folder
+// VANTOREX_LOOKS_DIR names, and compared pixel for pixel with NAME.png in the folder
+// VANTOREX_REFERENCE_LOOKS names, as saved by a build against another Qt. Returns what went
+// wrong, or nothing.
+QString CheckLook(QWidget &window, const QString &name)
+{
+    QImage shot;
+    const bool shown = QTest::qWaitFor(
+            [&] {
+                const QRect client = window.geometry();
+                shot = window.screen()
+                               ->grabWindow(0, client.x(), client.y(), client.width(),
+                                            client.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+                return shot == window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            },
+            60000);
+    if (!shown)
+        return QStringLiteral("after a minute the screen did not show %1 as painted").arg(name);
+
+    const QString file = name + QStringLiteral(".png");
+    const QString looks = qEnvironmentVariable("VANTOREX_LOOKS_DIR");
+    if (!looks.isEmpty() && !shot.save(QDir(looks).filePath(file)))
+        return QStringLiteral("%1 could not be saved in %2").arg(file, looks);
+    const QString reference = qEnvironmentVariable("VANTOREX_REFERENCE_LOOKS");
+    if (reference.isEmpty())
+        return QString();
+    const QImage expected =
+            QImage(QDir(reference).filePath(file)).convertToFormat(QImage::Format_RGB32);
+    if (expected.isNull())
+        return QStringLiteral("%1 has no %2 to compare with").arg(reference, file);
+    if (expected.size() != shot.size())
+        return QStringLiteral("%1 is %2 x %3 pixels, where the reference is %4 x %5")
+                .arg(name)
+                .arg(shot.width())
+                .arg(shot.height())
+                .arg(expected.width())
+                .arg(expected.height());
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != expected.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (differing == 0)
+        return QString();
+    return QStringLiteral("%1 differs from the reference in %2 pixels, within %3,%4 %5 x %6")
+            .arg(name)
+            .arg(differing)
+            .arg(where.x())
+            .arg(where.y())
+            .arg(where.width())
+            .arg(where.height());
+}
+
 #if defined(Q_OS_WIN)
 // The window rectangle's corner and the client area's size, as Windows itself reports them: Qt's
 // frame geometry leaves out the invisible borders that Windows 10 and later count in the window
@@ -62,6 +125,7 @@ private slots:
     void okGoesOnWithTheEventLoop();
     void cancelEndsWithFailure();
     void placedAtTheDesktopCentre();
+    void screenShowsTheBoardAsPainted();
     void knownByItsDesktopEntry();
     void startupChoice_data();
     void startupChoice();
@@ -93,11 +157,12 @@ void TestApplication::errorText()
 
 void TestApplication::okGoesOnWithTheEventLoop()
 {
-    QString title, text;
+    QString title, text, look;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QObject scope;
     WhenDialogShows(&scope, [&](QMessageBox *box) {
+        look = CheckLook(*box, QStringLiteral("dialog"));
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -114,6 +179,7 @@ void TestApplication::okGoesOnWithTheEventLoop()
     QCOMPARE(text, TGameApplication::ErrorText(QStringLiteral("Boom")));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY2(look.isEmpty(), qPrintable(look));
 }
 
 void TestApplication::cancelEndsWithFailure()
@@ -146,6 +212,27 @@ void TestApplication::placedAtTheDesktopCentre()
     QCOMPARE(form.frameGeometry().topLeft(), corner);
 #endif
     QCOMPARE(form.size(), QSize(505, 505));
+}
+
+void TestApplication::screenShowsTheBoardAsPainted()
+{
+    TForm1 form(TForm1::SeededDraws(1));
+    PlaceAtDesktopCentre(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString look = CheckLook(form, QStringLiteral("board"));
+    QVERIFY2(look.isEmpty(), qPrintable(look));
+
+    // Every caption and colour a cell can show: one marked, then all uncovered.
+    Cells[1][1]->MouseDown(Qt::RightButton, Qt::NoModifier, 0, 0);
+    for (int row = 1; row <= 15; ++row) {
+        for (int column = 1; column <= 15; ++column) {
+            if (row != 1 || column != 1)
+                Cells[row][column]->MouseDown(Qt::LeftButton, Qt::NoModifier, 0, 0);
+        }
+    }
+    look = CheckLook(form, QStringLiteral("played"));
+    QVERIFY2(look.isEmpty(), qPrintable(look));
 }
 
 void TestApplication::knownByItsDesktopEntry()
