@@ -32,13 +32,15 @@ ensure_packages() {
 unpacked_prefix() {
     local prefix=$1
     if [[ -f $prefix ]]; then
-        local unpacked
+        local unpacked stamp
         unpacked=$project_root/build/unpacked/$(basename "$prefix" .tar.xz)
-        if [[ ! -f $unpacked/.complete ]]; then
+        # A tarball made again under the same name is unpacked again.
+        stamp=$(stat -c '%s %Y' "$prefix")
+        if [[ $(cat "$unpacked/.complete" 2>/dev/null) != "$stamp" ]]; then
             rm -rf "$unpacked"
             mkdir -p "$unpacked"
             tar -xJf "$prefix" -C "$unpacked" --strip-components=1
-            touch "$unpacked/.complete"
+            echo "$stamp" >"$unpacked/.complete"
         fi
         prefix=$unpacked
     fi

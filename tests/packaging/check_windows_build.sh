@@ -1,8 +1,9 @@
 #!/bin/bash
 # Checks the cross-built Windows game and its release archive: a GUI executable for its machine
 # (32-bit i386 or 64-bit x86-64) that imports nothing but Windows' own DLLs, with the six-size
-# icon group, and a zip holding it with its documents.
-# Arguments: the executable, the zip.
+# icon group, and, for 32-bit Windows, that an event handler's exception can unwind to the error
+# dialog; and a zip holding it with its documents.
+# Arguments: the executable as linked, the zip.
 set -euo pipefail
 source "$(dirname "$0")/icon_sizes.sh"
 exe=$1
@@ -44,6 +45,10 @@ check_executable() {
 
 echo "== $exe"
 check_executable "$exe"
+# The 32-bit game unwinds exceptions by DWARF data, which a trimmed Qt leaves out where it can.
+if [[ $format == pei-i386 ]]; then
+    python3 "$(dirname "$0")/check_unwind_path.py" "$exe"
+fi
 
 top=$(basename "$zip" .zip)
 contents=$(unzip -Z1 "$zip")
