@@ -31,10 +31,10 @@ esac
 # - QMessageBox for the error dialog, with dialog, dialogbuttonbox, pushbutton, abstractbutton,
 #   label, shortcut and action for its buttons, and imageformat_xpm, Qt's own critical icon
 #   where the system gives none, as Wine does;
-# - the fonts, cursors, wheel events, properties, png for the styles' images, textcodec,
-#   settings and library, which the windows plugin reads its options and DLLs through;
-# - regularexpression, used by the windows plugin throughout, and itemmodel and checkbox for
-#   QtTest.
+# - the fonts, cursors, wheel events, properties, png for the windows plugin and the tests,
+#   textcodec, settings and library, which the windows plugin reads its options and DLLs through;
+# - regularexpression, used by the windows plugin throughout (interpreted: see the patches), and
+#   itemmodel and checkbox for QtTest.
 # Off, as nothing of the game or its tests uses them:
 features_off=(
     # Core
@@ -67,7 +67,9 @@ features_off=(
 
 ensure_packages "$compilers" make perl python3 xz-utils patch
 
-work=$(mktemp -d)
+# The build folder is named after the prefix, so that no random path enters the archive.
+work=$prefix.work
+rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/source" "$work/build" "$work/bin"
 tar -xJf "$source_tarball" -C "$work/source" --strip-components=1
@@ -96,13 +98,24 @@ configure=(-xplatform win32-g++ -device-option CROSS_COMPILE="$work/bin/$triple-
     -prefix "$prefix" -opensource -confirm-license
     -static -static-runtime -release -optimize-size
     -nomake examples -nomake tests -make libs -make tools
-    -no-opengl -no-dbus -no-icu -no-pkg-config -no-freetype -no-harfbuzz
+    -no-opengl -no-dbus -no-icu -no-pkg-config -no-freetype -no-harfbuzz -no-libmd4c
     -qt-zlib -qt-libpng -no-libjpeg -qt-pcre
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-feature-printer -no-feature-direct2d)
 for feature in "${features_off[@]}"; do
     configure+=("-no-feature-$feature")
 done
+# Qt builds its modules but QtTest without exceptions (QtCore too, with the patches), yet on 32-bit
+# Windows GCC gives every function DWARF unwind data all the same, and ld keeps all unwind data,
+# so with it every function, however unused. Without it, the game's link drops what it never
+# calls; the patches keep it where an event handler's exception passes on its way to the
+# application's notify. On 64-bit Windows the unwind data is the system's own, needed by longjmp
+# and crash handling, so it stays.
+if [[ $triple == i686-w64-mingw32 ]]; then
+    no_unwind_tables="-fno-asynchronous-unwind-tables -fno-unwind-tables"
+    configure+=("QMAKE_CFLAGS_EXCEPTIONS_OFF+=$no_unwind_tables"
+        "QMAKE_CXXFLAGS_EXCEPTIONS_OFF+=$no_unwind_tables")
+fi
 cd "$work/build"
 "$work/source/configure" "${configure[@]}"
 make -j"$(nproc)"
