@@ -61,11 +61,18 @@ wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcur
 # windows_configure_and_build TRIPLE QT DIR [CMAKE_OPTION...]: a Release build of the Windows
 # game for that MinGW-w64 target, against the static Qt given as a prefix or a .tar.xz.
 windows_configure_and_build() {
-    local triple=$1 qt=$2 dir=$3
+    local triple=$1 qt=$2 dir=$3 prefix
     shift 3
+    prefix=$(unpacked_prefix "$qt")
+    # CMake keeps the Qt it first found in its cache, so a folder built with another Qt is
+    # built again from scratch.
+    if [[ -f $dir/CMakeCache.txt ]] \
+        && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
         -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/$triple.cmake" \
-        -DCMAKE_PREFIX_PATH="$(unpacked_prefix "$qt")" "$@"
+        -DCMAKE_PREFIX_PATH="$prefix" "$@"
 }
 
 # configure_and_build DIR [CMAKE_OPTION...]
