@@ -2,9 +2,8 @@
 # Checks under Wine that a Windows build looks exactly as another one built with a different Qt:
 # the reference build's application test saves what the screen shows of the board, covered and
 # played, and of the error dialog, and the build under test must show the same, pixel for pixel.
-# Both builds'
-# screenshots are left in their looks/ folders. On a machine that runs no 32-bit code, a 32-bit
-# pair is skipped with one line.
+# Both builds' screenshots are left in their looks/ folders. On a machine that runs no 32-bit
+# code, a 32-bit pair is skipped with one line.
 # Arguments: Wine's loader, the build under test, the reference build.
 set -euo pipefail
 wine=$1
