@@ -33,6 +33,14 @@ void WhenDialogShows(QObject *scope, std::function<void(QMessageBox *)> handler)
     poll->start(10);
 }
 
+// A slot that throws, and what Qt's signal delivery says about the slot running.
+class ThrowingReceiver : public QObject
+{
+public:
+    void Throw() { throw std::runtime_error("Boom"); }
+    QObject *CurrentSender() const { return sender(); }
+};
+
 void ThrowSoon(QObject *scope, const char *message)
 {
     QTimer::singleShot(0, scope, [message] { throw std::runtime_error(message); });
@@ -124,6 +132,7 @@ private slots:
     void errorText();
     void okGoesOnWithTheEventLoop();
     void cancelEndsWithFailure();
+    void signalDeliveryUndoneByTheException();
     void placedAtTheDesktopCentre();
     void screenShowsTheBoardAsPainted();
     void knownByItsDesktopEntry();
@@ -188,6 +197,26 @@ void TestApplication::cancelEndsWithFailure()
     WhenDialogShows(&scope, [](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
     ThrowSoon(&scope, "Boom");
     QCOMPARE(QCoreApplication::exec(), 1);
+}
+
+void TestApplication::signalDeliveryUndoneByTheException()
+{
+    // On its way to the dialog the exception leaves Qt's delivery of the timer's signal, which
+    // must restore what it set up for the slot; a Qt built without the cleanups leaves the
+    // receiver pointing into the stack the exception left.
+    QObject scope;
+    ThrowingReceiver receiver;
+    auto *timer = new QTimer(&scope);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, &receiver, &ThrowingReceiver::Throw);
+    WhenDialogShows(&scope, [&](QMessageBox *box) {
+        box->button(QMessageBox::Ok)->click();
+        QTimer::singleShot(0, &scope, [] { QCoreApplication::exit(42); });
+    });
+    timer->start(0);
+
+    QCOMPARE(QCoreApplication::exec(), 42);
+    QCOMPARE(receiver.CurrentSender(), nullptr);
 }
 
 void TestApplication::placedAtTheDesktopCentre()
