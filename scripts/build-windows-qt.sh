@@ -105,12 +105,13 @@ configure=(-xplatform win32-g++ -device-option CROSS_COMPILE="$work/bin/$triple-
 for feature in "${features_off[@]}"; do
     configure+=("-no-feature-$feature")
 done
-# Qt builds its modules but QtCore and QtTest without exceptions, yet on 32-bit Windows GCC gives
-# every function DWARF unwind data all the same, and ld keeps all unwind data, so with it every
-# function, however unused. Without it, the game's link drops what it never calls; a patch keeps
-# it in Widgets, which an event handler's exception passes on its way to the application's
-# notify, as it does QtCore's frames, whose cleanups must run. On 64-bit Windows the unwind data
-# is the system's own, needed by longjmp and crash handling, so it stays.
+# Qt builds its modules but QtTest without exceptions, and a patch leaves them in QtCore only for
+# its event delivery, whose cleanups must run when an event handler's exception passes through on
+# its way to the application's notify. Yet on 32-bit Windows GCC gives every function DWARF
+# unwind data all the same, and ld keeps all unwind data, so with it every function, however
+# unused. Without it, the game's link drops what it never calls; patches keep it in Widgets and
+# QtCore's timers, which such an exception passes too. On 64-bit Windows the unwind data is the
+# system's own, needed by longjmp and crash handling, so it stays.
 if [[ $triple == i686-w64-mingw32 ]]; then
     no_unwind_tables="-fno-asynchronous-unwind-tables -fno-unwind-tables"
     configure+=("QMAKE_CFLAGS_EXCEPTIONS_OFF+=$no_unwind_tables"
