@@ -57,6 +57,9 @@ windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
 # The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
 wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
     libxcomposite1 libxfixes3)
+# What the emulated PC needs, where the machine runs no 32-bit code: the emulator, and the busybox
+# its initramfs holds.
+emulated_pc_packages=(qemu-system-x86 busybox-static)
 
 # windows_configure_and_build TRIPLE QT DIR [CMAKE_OPTION...]: a Release build of the Windows
 # game for that MinGW-w64 target, against the static Qt given as a prefix or a .tar.xz.

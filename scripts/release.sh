@@ -3,7 +3,8 @@
 # zips and installers for 32-bit and 64-bit Windows, and SHA256SUMS. The same commit gives the
 # same bytes whoever builds it, wherever and whenever. The static Qts for Windows are named as
 # for the test command, by VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64 (a prefix or a .tar.xz
-# of one).
+# of one). A release is made with the trimmed Qts that scripts/build-windows-qt.sh builds; a full
+# Qt is taken too, with a warning, as its games are over three times the size.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 refuse() {
@@ -50,6 +51,14 @@ release_windows() {
     cmake --build "$dir" --target msi >/dev/null
     cp "$dir/vantorex-$version-$3.zip" "$dir/vantorex-$version-$3.msi" "$dist/"
 }
+# A trimmed Qt's widgets have no item views.
+for variable in VANTOREX_WINDOWS_QT VANTOREX_WINDOWS_QT64; do
+    if ! grep -qE '^QT.widgets.disabled_features = .*\<itemviews\>' \
+        "$(unpacked_prefix "${!variable}")/mkspecs/modules/qt_lib_widgets.pri"; then
+        echo "release: $variable is not the trimmed Qt that releases are made with" \
+             "(scripts/build-windows-qt.sh); its games are larger" >&2
+    fi
+done
 release_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32
 release_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64
 

@@ -90,34 +90,66 @@ if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
     windows_build i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" "$project_root/build/win32"
     builds+=("$project_root/build/win32")
 fi
-if [[ -n $wine ]]; then
-    bash "$project_root/tests/windows/wine_checks.sh" "$wine" \
-        "$project_root/build/debug/tests/tst_endtoend" "${builds[@]}"
-else
-    echo "Windows under Wine: not run, as VANTOREX_WINDOWS_WINE names no Wine; the Windows" \
-         "builds and installers were only inspected"
-fi
-
-# same_looks_as_full_qt TRIPLE FULL_QT DIR: the game in DIR shows the same pixels under the Wine
-# as the same built with the full Qt FULL_QT.
+# same_looks_as_full_qt TRIPLE FULL_QT DIR [RUNNER...]: the game in DIR shows the same pixels
+# under the Wine as the same built with the full Qt FULL_QT, compared here or through RUNNER.
 same_looks_as_full_qt() {
     local triple=$1 full_qt=$2 dir=$3
+    shift 3
     echo "== $(basename "$dir"): the looks against the full Qt's"
-    if [[ -z $full_qt || -z $wine ]]; then
+    if [[ -z $full_qt ]]; then
         echo "skipped: that needs the full Qt, in VANTOREX_WINDOWS_FULL_QT or" \
-             "VANTOREX_WINDOWS_FULL_QT64, and the Wine"
+             "VANTOREX_WINDOWS_FULL_QT64"
         return 0
     fi
     windows_configure_and_build "$triple" "$full_qt" "$dir-full" "${wine_options[@]}" >/dev/null
-    bash "$project_root/tests/windows/compare_looks.sh" "$wine" "$dir" "$dir-full"
+    "$@" bash "$project_root/tests/windows/compare_looks.sh" "$wine" "$dir" "$dir-full"
 }
-if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
-    same_looks_as_full_qt x86_64-w64-mingw32 "${VANTOREX_WINDOWS_FULL_QT64:-}" \
-        "$project_root/build/win64"
-fi
-if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
-    same_looks_as_full_qt i686-w64-mingw32 "${VANTOREX_WINDOWS_FULL_QT:-}" \
-        "$project_root/build/win32"
+
+if [[ -z $wine ]]; then
+    echo "Windows under Wine: not run, as VANTOREX_WINDOWS_WINE names no Wine; the Windows" \
+         "builds and installers were only inspected"
+else
+    endtoend=$project_root/build/debug/tests/tst_endtoend
+    win32=$project_root/build/win32
+    win64=$project_root/build/win64
+    # Where this machine runs no 32-bit code, the 32-bit build runs in an emulated PC instead.
+    native=()
+    [[ -n ${VANTOREX_WINDOWS_QT64:-} ]] && native+=("$win64")
+    emulated=
+    if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
+        if [[ ${VANTOREX_EMULATED_PC:-} == yes ]]; then
+            echo "The 32-bit build runs in an emulated PC, as VANTOREX_EMULATED_PC asks"
+            emulated=$win32
+        elif bash "$project_root/tests/windows/runs_32bit.sh" "$wine" "$win32/tests/probe.exe"
+        then
+            native+=("$win32")
+        else
+            emulated=$win32
+        fi
+    fi
+    if [[ ${#native[@]} -gt 0 ]]; then
+        bash "$project_root/tests/windows/wine_checks.sh" "$wine" "$endtoend" "${native[@]}"
+    fi
+    if [[ -n ${VANTOREX_WINDOWS_QT64:-} ]]; then
+        same_looks_as_full_qt x86_64-w64-mingw32 "${VANTOREX_WINDOWS_FULL_QT64:-}" "$win64"
+    fi
+    if [[ -n ${VANTOREX_WINDOWS_QT:-} && -z $emulated ]]; then
+        same_looks_as_full_qt i686-w64-mingw32 "${VANTOREX_WINDOWS_FULL_QT:-}" "$win32"
+    fi
+    if [[ -n $emulated ]]; then
+        echo "== win32: in an emulated PC, as this machine runs no 32-bit code"
+        ensure_packages "${emulated_pc_packages[@]}"
+        over=()
+        [[ -n ${VANTOREX_WINDOWS_QT64:-} ]] && over=(--over "$win64")
+        # The guest makes its Wine prefix once, and keeps it in its shared folder.
+        guest=(env VANTOREX_WINE_PREFIX_CACHE="$project_root/build/emulated-pc/shared"
+            bash "$project_root/tests/windows/emulated_pc.sh" "$project_root/build/emulated-pc")
+        # UI Automation's check is left out there, as it takes many times its native minutes.
+        "${guest[@]}" bash "$project_root/tests/windows/wine_checks.sh" "${over[@]}" \
+            --without-uia "$wine" "$endtoend" "$win32"
+        same_looks_as_full_qt i686-w64-mingw32 "${VANTOREX_WINDOWS_FULL_QT:-}" "$win32" \
+            "${guest[@]}"
+    fi
 fi
 
 echo "== Release: built twice and compared"

@@ -1,6 +1,7 @@
 #include "DesktopPlacement.h"
 #include "GameApplication.h"
 #include "StartupEnvironment.h"
+#include "TimeScale.h"
 #include "Unit1.h"
 
 #include <QDir>
@@ -64,9 +65,11 @@ QString CheckLook(QWidget &window, const QString &name)
                                .convertToFormat(QImage::Format_RGB32);
                 return shot == window.grab().toImage().convertToFormat(QImage::Format_RGB32);
             },
-            60000);
+            ScaledMs(60000));
     if (!shown)
-        return QStringLiteral("after a minute the screen did not show %1 as painted").arg(name);
+        return QStringLiteral("after %1 s the screen did not show %2 as painted")
+                .arg(ScaledMs(60000) / 1000)
+                .arg(name);
 
     const QString file = name + QStringLiteral(".png");
     const QString looks = qEnvironmentVariable("VANTOREX_LOOKS_DIR");
@@ -233,7 +236,7 @@ void TestApplication::placedAtTheDesktopCentre()
     QCOMPARE(NativePlacement(form), QRect(corner, QSize(505, 505)));
 #endif
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, ScaledMs(5000)));
 
 #if defined(Q_OS_WIN)
     QCOMPARE(NativePlacement(form), QRect(corner, QSize(505, 505)));
@@ -248,7 +251,7 @@ void TestApplication::screenShowsTheBoardAsPainted()
     TForm1 form(TForm1::SeededDraws(1));
     PlaceAtDesktopCentre(&form);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, ScaledMs(5000)));
     QString look = CheckLook(form, QStringLiteral("board"));
     QVERIFY2(look.isEmpty(), qPrintable(look));
 

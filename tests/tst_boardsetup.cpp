@@ -1,4 +1,5 @@
 #include "Accessibility.h"
+#include "TimeScale.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -332,7 +333,7 @@ void TestBoardSetup::windowEventsReachTheCellUnderThePointer()
     int calls = 0;
     TForm1 form(DrawsFor(std::vector<Position>(15, Position{1, 1}), &calls));
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, ScaledMs(5000)));
     QWindow *window = form.windowHandle();
     const auto centre = [](int i, int j) {
         return Cells[i][j]->geometry().center();

@@ -1,3 +1,4 @@
+#include "TimeScale.h"
 #include "Unit1.h"
 
 #include <QRandomGenerator>
@@ -118,7 +119,7 @@ void TestSoak::randomPressesFollowTheRules()
         TForm1 form(TForm1::SeededDraws(seed));
         ReferenceBoard reference(seed);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, ScaledMs(5000)));
         QWindow *window = form.windowHandle();
 
         std::mt19937 random(seed ^ 0x5eed5eedu);

@@ -139,7 +139,7 @@ QString Game::StderrWritten()
 
 QString Game::WaitForWindow()
 {
-    if (!process.waitForStarted(DeadlineMs))
+    if (!process.waitForStarted(DeadlineMs()))
         return QStringLiteral("vantorex did not start: ") + process.errorString();
     pid = static_cast<unsigned long>(process.processId());
     const bool found = WaitUntil([&] {
@@ -212,7 +212,7 @@ QPoint Game::WindowCorner(QString *error) const
     const bool answered = WaitUntil([&] {
         helper.start(qEnvironmentVariable("VANTOREX_WINE"),
                      {qEnvironmentVariable("VANTOREX_WINDOW_RECT")});
-        helper.waitForFinished(DeadlineMs);
+        helper.waitForFinished(DeadlineMs());
         said = helper.readAllStandardOutput() + helper.readAllStandardError();
         const QList<QByteArray> numbers = said.simplified().split(' ');
         if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0
@@ -265,7 +265,7 @@ bool Game::WaitUntilChanged(int row, int column)
 int Game::Close()
 {
     session.RequestClose(window);
-    if (!process.waitForFinished(DeadlineMs))
+    if (!process.waitForFinished(DeadlineMs()))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }

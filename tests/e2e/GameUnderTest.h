@@ -19,7 +19,7 @@ constexpr int MiddleButton = 2;
 constexpr int RightButton = 3;
 
 // Polls the condition until it holds or the deadline passes.
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = DeadlineMs);
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = DeadlineMs());
 QRect CellRect(int row, int column);
 // The program under test: the build's own, or VANTOREX_PROGRAM where that is set.
 QString GameProgram();

@@ -87,12 +87,12 @@ QString XSession::Start(QSize screen, Server kind)
     }
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(program, arguments);
-    if (!server.waitForStarted(DeadlineMs))
+    if (!server.waitForStarted(DeadlineMs()))
         return program + QStringLiteral(" did not start: ") + server.errorString();
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
-    while (!number.contains('\n') && clock.elapsed() < DeadlineMs) {
+    while (!number.contains('\n') && clock.elapsed() < DeadlineMs()) {
         server.waitForReadyRead(200);
         number += server.readAllStandardOutput();
         if (server.state() == QProcess::NotRunning)
@@ -116,11 +116,11 @@ QString XSession::Start(QSize screen, Server kind)
     windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     windowManager.setStandardOutputFile(QProcess::nullDevice());
     windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!windowManager.waitForStarted(DeadlineMs))
+    if (!windowManager.waitForStarted(DeadlineMs()))
         return QStringLiteral("openbox did not start: ") + windowManager.errorString();
     clock.restart();
     while (Cardinals(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
-        if (clock.elapsed() > DeadlineMs || windowManager.state() == QProcess::NotRunning)
+        if (clock.elapsed() > DeadlineMs() || windowManager.state() == QProcess::NotRunning)
             return QStringLiteral("openbox did not take over the screen");
         Pause(50);
     }
@@ -138,7 +138,7 @@ QString XSession::AwaitWindowManagement()
     clock.start();
     bool framed = false;
     for (int poll = 0; !(framed = Cardinals(probe, "_NET_FRAME_EXTENTS").size() == 4); ++poll) {
-        if (clock.elapsed() > DeadlineMs || windowManager.state() == QProcess::NotRunning)
+        if (clock.elapsed() > DeadlineMs() || windowManager.state() == QProcess::NotRunning)
             break;
         if (poll % 10 == 0) {
             XMapWindow(display, probe);
@@ -152,7 +152,7 @@ QString XSession::AwaitWindowManagement()
         return QStringLiteral("openbox took over the screen but framed no window in %1 ms")
                 .arg(clock.elapsed());
     while (ClientList().contains(probe)) {
-        if (clock.elapsed() > 2 * DeadlineMs)
+        if (clock.elapsed() > 2 * DeadlineMs())
             return QStringLiteral("openbox kept a destroyed window in its list");
         Pause(20);
     }
@@ -183,7 +183,7 @@ bool XSession::Run(const QString &program, const QStringList &arguments, QByteAr
     helper.setProcessEnvironment(Environment());
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper.start(program, arguments);
-    const bool succeeded = helper.waitForFinished(DeadlineMs)
+    const bool succeeded = helper.waitForFinished(DeadlineMs())
                            && helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
     if (output)
         *output = helper.readAllStandardOutput();

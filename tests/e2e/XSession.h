@@ -7,12 +7,17 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include "TimeScale.h"
+
 typedef struct _XDisplay Display;
 
 // How long a wait for a process, a window or a repaint may take: long enough that a loaded
 // machine never reaches it, even for a Wine process mapping its window. Waits poll, so the
 // deadline costs time only when something is wrong.
-constexpr int DeadlineMs = 60000;
+inline int DeadlineMs()
+{
+    return ScaledMs(60000);
+}
 
 // A private X server with a window manager, driven like a person at a mouse.
 class XSession

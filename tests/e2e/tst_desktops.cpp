@@ -350,7 +350,7 @@ void TestDesktops::waylandSessionRunsOnX()
     compositor.start(QStringLiteral("weston"),
                      {QStringLiteral("--backend=headless-backend.so"),
                       QStringLiteral("--socket=") + socket, QStringLiteral("--idle-time=0")});
-    QVERIFY2(compositor.waitForStarted(DeadlineMs), qPrintable(compositor.errorString()));
+    QVERIFY2(compositor.waitForStarted(DeadlineMs()), qPrintable(compositor.errorString()));
     const QString socketPath = session->RuntimeDirectory() + QLatin1Char('/') + socket;
     QVERIFY2(WaitUntil([&] { return QFile::exists(socketPath); }),
              "weston did not open its socket");
@@ -414,7 +414,7 @@ void TestDesktops::noDisplay()
     QProcess game;
     game.setProcessEnvironment(environment);
     game.start(GameProgram(), QStringList());
-    QVERIFY(game.waitForFinished(DeadlineMs));
+    QVERIFY(game.waitForFinished(DeadlineMs()));
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(game.readAllStandardError()), expected + QLatin1Char('\n'));

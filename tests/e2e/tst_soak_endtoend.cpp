@@ -82,7 +82,7 @@ void TestSoakEndToEnd::thousandsOfRandomPresses()
         }
         if (presses >= nextCheck) {
             nextCheck += 100;
-            QVERIFY2(session->Ping(game.window, DeadlineMs),
+            QVERIFY2(session->Ping(game.window, DeadlineMs()),
                      qPrintable(QStringLiteral("no answer after %1 presses, seed %2")
                                         .arg(presses)
                                         .arg(seed)));
@@ -90,7 +90,7 @@ void TestSoakEndToEnd::thousandsOfRandomPresses()
                 settledKiB = game.ResidentKiB();
         }
     }
-    QVERIFY(session->Ping(game.window, DeadlineMs));
+    QVERIFY(session->Ping(game.window, DeadlineMs()));
     const qint64 finalKiB = game.ResidentKiB();
     qInfo("resident memory after 100 presses %lld KiB, after %d presses %lld KiB", settledKiB,
           presses, finalKiB);

@@ -6,10 +6,12 @@ it. Exits with 0 once it has, or says what went wrong and exits with 1, after a 
 most. Imported, wait_for_window_manager() does the same and returns what went wrong, or ""."""
 
 import ctypes
+import os
 import sys
 import time
 
-DEADLINE = 60.0
+# Longer on a slow machine, such as an emulated PC, by the factor it gives.
+DEADLINE = 60.0 * max(1, int(os.environ.get("VANTOREX_TIME_SCALE", "1")))
 
 
 def wait_for_window_manager():

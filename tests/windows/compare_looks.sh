@@ -2,8 +2,7 @@
 # Checks under Wine that a Windows build looks exactly as another one built with a different Qt:
 # the reference build's application test saves what the screen shows of the board, covered and
 # played, and of the error dialog, and the build under test must show the same, pixel for pixel.
-# Both builds' screenshots are left in their looks/ folders. On a machine that runs no 32-bit
-# code, a 32-bit pair is skipped with one line.
+# Both builds' screenshots are left in their looks/ folders.
 # Arguments: Wine's loader, the build under test, the reference build.
 set -euo pipefail
 wine=$1
@@ -14,17 +13,12 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tests/windows/wine_session.sh"
 start_wine_session "$wine"
 
-if i686-w64-mingw32-objdump -f "$build/tests/probe.exe" | grep -q 'file format pei-i386' \
-    && ! runs_32bit_windows_programs "$wine" "$build/tests/probe.exe" \
-    "the comparison of $(basename "$build")'s looks with $(basename "$reference")'s is skipped"; then
-    exit 0
-fi
 rm -rf "$build/looks" "$reference/looks"
 mkdir -p "$build/looks" "$reference/looks"
 VANTOREX_LOOKS_DIR=$reference/looks \
-    ctest --test-dir "$reference" --output-on-failure -R '^tst_application$'
+    wine_ctest --test-dir "$reference" -R '^tst_application$'
 VANTOREX_LOOKS_DIR=$build/looks VANTOREX_REFERENCE_LOOKS=$reference/looks \
-    ctest --test-dir "$build" --output-on-failure -R '^tst_application$'
+    wine_ctest --test-dir "$build" -R '^tst_application$'
 for look in board played dialog; do
     [[ -s $build/looks/$look.png ]] || { echo "no screenshot of the $look was made"; exit 1; }
 done

@@ -12,6 +12,7 @@
 #include <uiautomationclient.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,8 +20,15 @@
 
 namespace {
 
-// A Wine process on a loaded machine can take many seconds to map its window or to repaint.
-constexpr DWORD DeadlineMs = 60000;
+// A Wine process on a loaded machine can take many seconds to map its window or to repaint,
+// and an emulated PC says in VANTOREX_TIME_SCALE how many times slower it is.
+DWORD DeadlineMs()
+{
+    char scale[16] = {};
+    const DWORD length = GetEnvironmentVariableA("VANTOREX_TIME_SCALE", scale, sizeof scale);
+    const int factor = length > 0 && length < sizeof scale ? std::atoi(scale) : 1;
+    return 60000 * DWORD(factor > 1 ? factor : 1);
+}
 
 int failures = 0;
 
@@ -42,7 +50,7 @@ template<typename Condition> bool WaitUntil(Condition condition)
 {
     const ULONGLONG start = GetTickCount64();
     while (!condition()) {
-        if (GetTickCount64() - start > DeadlineMs)
+        if (GetTickCount64() - start > DeadlineMs())
             return false;
         Sleep(50);
     }
@@ -74,6 +82,16 @@ std::wstring NameOf(IUIAutomationElement *element)
     BSTR name = nullptr;
     std::wstring text;
     if (SUCCEEDED(element->get_CurrentName(&name)) && name)
+        text.assign(name, SysStringLen(name));
+    SysFreeString(name);
+    return text;
+}
+
+std::wstring CachedNameOf(IUIAutomationElement *element)
+{
+    BSTR name = nullptr;
+    std::wstring text;
+    if (SUCCEEDED(element->get_CachedName(&name)) && name)
         text.assign(name, SysStringLen(name));
     SysFreeString(name);
     return text;
@@ -204,6 +222,19 @@ void CheckGame(IUIAutomation *automation, HWND window)
 
     IUIAutomationCondition *all = nullptr;
     automation->CreateTrueCondition(&all);
+    // Every element's name and type come back with the search, in one call to the game rather
+    // than two for each of its 226 elements.
+    IUIAutomationCacheRequest *request = nullptr;
+    if (FAILED(automation->CreateCacheRequest(&request)) || !request
+        || FAILED(request->AddProperty(UIA_NamePropertyId))
+        || FAILED(request->AddProperty(UIA_ControlTypePropertyId))) {
+        Fail("UI Automation made no cache request for names and control types");
+        if (request)
+            request->Release();
+        all->Release();
+        frame->Release();
+        return;
+    }
     // The cells appear as the accessibility bridge gets to them, so the count is polled.
     std::map<std::wstring, IUIAutomationElement *> cells;
     std::wstring stray;
@@ -215,7 +246,7 @@ void CheckGame(IUIAutomation *automation, HWND window)
         stray.clear();
         announced.clear();
         IUIAutomationElementArray *found = nullptr;
-        if (FAILED(frame->FindAll(TreeScope_Descendants, all, &found)) || !found)
+        if (FAILED(frame->FindAllBuildCache(TreeScope_Descendants, all, request, &found)) || !found)
             return false;
         int length = 0;
         found->get_Length(&length);
@@ -224,8 +255,8 @@ void CheckGame(IUIAutomation *automation, HWND window)
             if (FAILED(found->GetElement(k, &element)) || !element)
                 continue;
             CONTROLTYPEID type = 0;
-            element->get_CurrentControlType(&type);
-            const std::wstring name = NameOf(element);
+            element->get_CachedControlType(&type);
+            const std::wstring name = CachedNameOf(element);
             if (type == UIA_TextControlTypeId && !cells.count(name)) {
                 cells[name] = element;
             } else if (type == UIA_CustomControlTypeId) {
@@ -305,6 +336,7 @@ void CheckGame(IUIAutomation *automation, HWND window)
         automation5->Release();
     for (auto &cell : cells)
         cell.second->Release();
+    request->Release();
     all->Release();
     frame->Release();
 }
@@ -354,7 +386,7 @@ int wmain(int argc, wchar_t **argv)
 
     PostMessageW(search.window, WM_CLOSE, 0, 0);
     DWORD status = 1;
-    if (WaitForSingleObject(game.hProcess, DeadlineMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(game.hProcess, DeadlineMs()) != WAIT_OBJECT_0) {
         Fail("the game did not end when its window was closed");
         TerminateProcess(game.hProcess, 3);
     } else if (GetExitCodeProcess(game.hProcess, &status) && status != 0) {

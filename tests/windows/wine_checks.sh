@@ -3,11 +3,22 @@
 # Windows runs 64-bit and 32-bit programs: for each build its in-process tests on the windows
 # platform, the end-to-end checks against the real program, its placement with Wine identifying
 # as Windows 7 as well as 10, the covered board at 192 dots per inch, what UI Automation finds,
-# and its installer: installed, started, upgraded and removed again. Where the 64-bit build
-# comes before the 32-bit one, it then installs the 64-bit package over the 32-bit one. On a
-# machine that runs no 32-bit code, it says so in one line and runs only the 64-bit build.
-# Arguments: Wine's loader, the native end-to-end test program, the Windows build folders.
+# and its installer: installed, started, upgraded and removed again. The 32-bit build is then
+# installed again with the 64-bit package over it, where the 64-bit build is given too, before it
+# or with --over. A 32-bit build on a machine that runs no 32-bit code fails the checks with one
+# line: test.sh sends it to an emulated PC instead. Each step says how long it took.
+# Arguments: [--over BUILD64] [--without-uia], Wine's loader, the native end-to-end test
+# program, the Windows build folders.
 set -euo pipefail
+msi64=
+with_uia=yes
+while [[ $1 == --* ]]; do
+    case $1 in
+        --over) msi64=$(ls "$2"/vantorex-*-win64.msi); shift 2 ;;
+        --without-uia) with_uia=; shift ;;
+        *) echo "wine_checks.sh: unknown option $1"; exit 2 ;;
+    esac
+done
 wine=$1
 endtoend=$2
 shift 2
@@ -33,43 +44,48 @@ identify_as() {
 }
 
 export VANTOREX_WINE=$wine
-msi64=
+# With the soak left out where the machine is slow: an emulated PC would take hours over it.
+slow=()
+[[ ${VANTOREX_TIME_SCALE:-1} -gt 1 ]] && slow=(-E '^tst_soak$')
 for build in "${builds[@]}"; do
     name=$(basename "$build")
     msi=$(ls "$build"/vantorex-*.msi)
-    skipped="the 32-bit build was built and inspected, its runs under Wine skipped"
-    if [[ $msi == *-win32.msi ]] \
-        && ! runs_32bit_windows_programs "$wine" "$build/tests/probe.exe" "$skipped"; then
-        continue
+    if [[ $msi == *-win32.msi ]]; then
+        step "$name: the 32-bit probe"
+        runs_32bit_windows_programs "$wine" "$build/tests/probe.exe" \
+            "the 32-bit build's runs under Wine cannot go on" || exit 1
     fi
     export VANTOREX_WINDOW_RECT=$build/tests/window_rect.exe
     export VANTOREX_PROGRAM=$build/src/vantorex.exe
 
-    echo "== $name: in-process tests under Wine, identifying as Windows 10"
-    ctest --test-dir "$build" --output-on-failure
+    step "$name: in-process tests under Wine, identifying as Windows 10"
+    wine_ctest --test-dir "$build" "${slow[@]}"
 
-    echo "== $name: end to end under Wine"
+    step "$name: end to end under Wine"
     "$endtoend"
 
-    echo "== $name: placement with Wine identifying as Windows 7"
+    step "$name: placement with Wine identifying as Windows 7"
     identify_as win7
-    ctest --test-dir "$build" --output-on-failure -R '^tst_application$'
+    wine_ctest --test-dir "$build" -R '^tst_application$'
     "$endtoend" windowIsTitledSizedAndCentred
     identify_as win10
 
-    echo "== $name: at 192 dots per inch"
+    step "$name: at 192 dots per inch"
     # The game declares itself unaware of the display's resolution, so nothing of it grows.
     set_dpi 192
-    ctest --test-dir "$build" --output-on-failure -R '^tst_application$'
+    wine_ctest --test-dir "$build" -R '^tst_application$'
     "$endtoend" boardUnscaledAtAnyResolution
     set_dpi 96
 
-    echo "== $name: what a screen reader finds through UI Automation"
-    report=$("$wine" "$build/tests/uia_check.exe" "$("$wine" winepath -w "$VANTOREX_PROGRAM")" \
-        | tr -d '\r') || { echo "$report"; exit 1; }
-    echo "$report"
+    if [[ -n $with_uia ]]; then
+        step "$name: what a screen reader finds through UI Automation"
+        report=$("$wine" "$build/tests/uia_check.exe" \
+            "$("$wine" winepath -w "$VANTOREX_PROGRAM")" | tr -d '\r') \
+            || { echo "$report"; exit 1; }
+        echo "$report"
+    fi
 
-    echo "== $name: the installer under Wine"
+    step "$name: the installer under Wine"
     version=$(basename "$msi" .msi | cut -d- -f2)
     # The 32-bit package is then replaced by the 64-bit one, where that was built before it.
     over=()
@@ -82,3 +98,4 @@ for build in "${builds[@]}"; do
         msi64=$msi
     fi
 done
+step

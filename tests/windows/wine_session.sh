@@ -2,6 +2,9 @@
 # private 64-bit prefix on it, with Tahoma registered as Windows has it, for Wine's loader
 # WINE; it exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES, and ends
 # every Wine process of the prefix, the display and the prefix itself when the shell exits.
+# Where VANTOREX_WINE_PREFIX_CACHE names a folder, the prefix is made once for each Wine and
+# kept there as a tarball, as making it takes minutes in an emulated PC.
+# VANTOREX_TIME_SCALE, where set, is the factor by which every wait grows on a slow machine.
 
 start_wine_session() {
     local wine=$1
@@ -19,7 +22,7 @@ start_wine_session() {
         >/dev/null 2>&1 &
     wine_session_x=$!
     local _
-    for _ in $(seq 600); do
+    for _ in $(seq $((600 * ${VANTOREX_TIME_SCALE:-1}))); do
         [[ -s $wine_session_dir/display ]] && break
         sleep 0.1
     done
@@ -29,6 +32,30 @@ start_wine_session() {
     wine_session_wm=$!
     python3 "$(dirname "${BASH_SOURCE[0]}")/../e2e/wm_ready.py" || exit 1
 
+    local cache=
+    if [[ -n ${VANTOREX_WINE_PREFIX_CACHE:-} ]]; then
+        # One tarball for each Wine, known by its loader's path, size and time.
+        cache=$VANTOREX_WINE_PREFIX_CACHE/prefix-$(stat -c '%n %s %Y' "$(realpath "$wine")" \
+            | md5sum | cut -c1-12).tar
+        if [[ -s $cache ]]; then
+            mkdir "$WINEPREFIX"
+            tar -xf "$cache" -C "$WINEPREFIX"
+            return 0
+        fi
+    fi
+    local started=$SECONDS
+    make_wine_prefix "$wine"
+    if [[ -n $cache ]]; then
+        "$wine_server" -w
+        mkdir -p "$(dirname "$cache")"
+        tar -cf "$cache.part" -C "$WINEPREFIX" .
+        mv "$cache.part" "$cache"
+        echo "-- the Wine prefix: made in $((SECONDS - started)) s, kept for the next runs"
+    fi
+}
+
+make_wine_prefix() {
+    local wine=$1
     "$wine" wineboot -i >/dev/null 2>&1
     # Wine has Tahoma, but a program finds it only once it is registered in the prefix.
     local fonts=HKLM\\Software\\Microsoft\\Windows\ NT\\CurrentVersion\\Fonts
@@ -46,13 +73,13 @@ end_wine_session() {
     rm -rf "$wine_session_dir"
 }
 
-# runs_32bit_windows_programs WINE PROBE SKIPPED: whether this machine runs 32-bit Windows
+# runs_32bit_windows_programs WINE PROBE NEXT: whether this machine runs 32-bit Windows
 # programs under the Wine, as the 32-bit build's probe.exe shows. Some processors and virtual
 # machines run no 32-bit code, and there Wine's loader crashes on every 32-bit program; where
-# the probe does not say what it should, one line says what was seen and then SKIPPED, what is
-# left out.
+# the probe does not say what it should, one line says what was seen and then NEXT, what
+# follows from it.
 runs_32bit_windows_programs() {
-    local wine=$1 probe=$2 skipped=$3 said status
+    local wine=$1 probe=$2 next=$3 said status
     said=$("$wine" "$probe" 2>&1) && status=0 || status=$?
     said=$(tr -d '\r' <<<"$said")
     [[ $status -eq 42 && $said == "Windows program ran, 32-bit" ]] && return 0
@@ -65,6 +92,22 @@ runs_32bit_windows_programs() {
     fi
     echo "32-bit Windows programs do not run on this machine: the 32-bit probe $seen, where it" \
          "should say 'Windows program ran, 32-bit' and end with 42 (Wine's loader crashes so on" \
-         "a processor that runs no 32-bit code); $skipped"
+         "a processor that runs no 32-bit code); $next"
     return 1
+}
+
+# ctest for a Windows build under Wine, with each test's bound grown as the machine is slow.
+wine_ctest() {
+    ctest --output-on-failure --timeout $((120 * ${VANTOREX_TIME_SCALE:-1})) "$@"
+}
+
+# step TITLE: says how long the step before took, then starts the next; with no title, ends the
+# last one.
+step() {
+    if [[ -n ${step_title:-} ]]; then
+        echo "-- $step_title: $((SECONDS - step_started)) s"
+    fi
+    step_title=${1:-}
+    step_started=$SECONDS
+    [[ -z $step_title ]] || echo "== $step_title"
 }

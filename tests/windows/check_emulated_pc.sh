@@ -1,0 +1,84 @@
+#!/bin/bash
+# Runs emulated_pc.sh with a stand-in for QEMU, to show how it takes each way a guest can go: a
+# guest that never reaches its command, or ends before it, or whose command never ends, is
+# stopped after its bound and fails with one line and its console's last words; a command that
+# fails fails the run with its own output and status, and one that passes passes it, having
+# been given the machine's slowness and the caller's VANTOREX_ settings.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "emulated PC: $*"; exit 1; }
+
+# The stand-in emulator: it writes to the console and then, as QEMU_MODE says, hangs before the
+# command, dies, runs the command as the guest's init would, or hangs in it.
+mkdir -p "$work/bin"
+cat >"$work/bin/qemu-system-x86_64" <<'QEMU'
+#!/bin/bash
+for argument in "$@"; do
+    case $argument in
+        file:*) console=${argument#file:} ;;
+        local,id=shared,path=*) shared=${argument#local,id=shared,path=} shared=${shared%%,*} ;;
+    esac
+done
+echo "Booting the stand-in kernel" >>"$console"
+case $QEMU_MODE in
+    hang) exec sleep 600 ;;
+    die) echo "Kernel panic - not syncing: no root" >>"$console"; exit 1 ;;
+    run | stall)
+        : >"$shared/run/booted"
+        [[ $QEMU_MODE == stall ]] && exec sleep 600
+        bash "$shared/run/command" >>"$shared/run/output" 2>&1
+        echo $? >"$shared/run/status" ;;
+esac
+QEMU
+chmod +x "$work/bin/qemu-system-x86_64"
+# A kernel and an initramfs as made before, so that nothing is fetched.
+dir=$work/pc
+mkdir -p "$dir/kernel/root/boot"
+touch "$dir/kernel/root/boot/vmlinuz-stand-in"
+echo stand-in >"$dir/kernel/.complete"
+echo stand-in >"$dir/initramfs.gz"
+touch -d "+1 hour" "$dir/initramfs.gz"
+
+# run MODE COMMAND...: emulated_pc.sh's output and status.
+run() {
+    output=$(PATH=$work/bin:$PATH QEMU_MODE=$1 VANTOREX_EMULATED_PC_BOOT_SECONDS=3 \
+        VANTOREX_EMULATED_PC_SECONDS=6 VANTOREX_CHECK_SETTING="a b" \
+        bash "$source_dir/tests/windows/emulated_pc.sh" "$dir" "${@:2}" 2>&1) \
+        && status=0 || status=$?
+}
+# said LINE: the line came exactly once.
+said() { [[ $(grep -cxF "$1" <<<"$output" || true) -eq 1 ]]; }
+
+run hang true
+[[ $status -ne 0 ]] || fail "a guest that never reached its command passed"
+said "emulated PC: the guest did not reach its command within 3 s" \
+    || fail "a guest that never reached its command was not said in one line: $output"
+grep -q 'Booting the stand-in kernel' <<<"$output" || fail "the console was not shown: $output"
+echo "a guest that hangs before its command: stopped after its bound, one line and its console"
+
+run die true
+[[ $status -ne 0 ]] || fail "a guest that died passed"
+said "emulated PC: the guest ended (QEMU's status 1) before it reached its command" \
+    || fail "a guest that died was not said in one line: $output"
+grep -q 'Kernel panic' <<<"$output" || fail "the console's last words were not shown: $output"
+echo "a guest that dies: one line and its console"
+
+run stall true
+[[ $status -ne 0 ]] || fail "a guest whose command never ended passed"
+said "emulated PC: the guest's command did not end within 6 s" \
+    || fail "a command that never ended was not said in one line: $output"
+echo "a command that never ends: stopped after its bound, one line"
+
+run run bash -c 'echo "the guest says: $VANTOREX_TIME_SCALE, $VANTOREX_CHECK_SETTING in $PWD"; exit 7'
+[[ $status -eq 7 ]] || fail "a command that ended with 7 made the run end with $status: $output"
+said "the guest says: 20, a b in $PWD" || fail "the command's own output was not shown: $output"
+said "emulated PC: the guest's command ended with status 7" \
+    || fail "the command's status was not said: $output"
+echo "a command that fails: its own output, and its status"
+
+run run true
+[[ $status -eq 0 ]] || fail "a command that passed failed the run: $output"
+! grep -q '^emulated PC:' <<<"$output" || fail "a passing command was reported as a fault: $output"
+echo "a command that passes: the run passes"
