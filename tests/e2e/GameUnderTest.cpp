@@ -66,18 +66,58 @@ QString FirstCellFailing(const QImage &board,
     return QString();
 }
 
+namespace {
+
+// What a covered board shows at a pixel of its 505 x 505 pixels.
+QRgb CoveredPixel(int x, int y, QRgb background)
+{
+    const bool inCell =
+            x >= 20 && y >= 20 && x < 484 && y < 484 && (x - 20) % 31 < 30 && (y - 20) % 31 < 30;
+    return inCell ? Silver : background;
+}
+
+QString PixelSays(const QImage &image, int x, int y)
+{
+    return QStringLiteral("pixel %1,%2 is #%3")
+            .arg(x)
+            .arg(y)
+            .arg(image.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString CoveredBoardMismatch(const QImage &board, QRgb background)
 {
     for (int y = 0; y < 505; ++y) {
         for (int x = 0; x < 505; ++x) {
-            const bool inCell = x >= 20 && y >= 20 && x < 484 && y < 484 && (x - 20) % 31 < 30
-                                && (y - 20) % 31 < 30;
-            const QRgb expected = inCell ? Silver : background;
-            if (board.pixel(x, y) != expected)
-                return QStringLiteral("pixel %1,%2 is #%3")
-                        .arg(x)
-                        .arg(y)
-                        .arg(board.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+            if (board.pixel(x, y) != CoveredPixel(x, y, background))
+                return PixelSays(board, x, y);
+        }
+    }
+    return QString();
+}
+
+QString ScaledClientMismatch(const QImage &client, QRgb background, int scale)
+{
+    const auto expected = [&](int x, int y) {
+        const int gameX = x / scale;
+        const int gameY = y / scale;
+        return gameX < 505 && gameY < 505 ? CoveredPixel(gameX, gameY, background) : background;
+    };
+    for (int y = 0; y < client.height(); ++y) {
+        for (int x = 0; x < client.width(); ++x) {
+            // A scaled window is smoothed, so where it is, a pixel next to another colour, or
+            // to the edge, is a blend of the two.
+            if (scale > 1) {
+                if (x == 0 || y == 0 || x + 1 == client.width() || y + 1 == client.height())
+                    continue;
+                const QRgb here = expected(x, y);
+                if (expected(x - 1, y - 1) != here || expected(x + 1, y + 1) != here
+                    || expected(x - 1, y + 1) != here || expected(x + 1, y - 1) != here)
+                    continue;
+            }
+            if (client.pixel(x, y) != expected(x, y))
+                return PixelSays(client, x, y);
         }
     }
     return QString();
@@ -205,26 +245,51 @@ QPoint Game::WindowCorner(QString *error) const
         return session.Geometry(session.Frame(window)).topLeft();
     // The X window holds only the client area, and the Win32 frame around it differs between
     // Wine's versions and the Windows version it identifies as, so Windows itself is asked.
+    const QList<int> numbers = AskWindows({}, 4, error);
+    if (numbers.isEmpty()) {
+        if (error)
+            error->prepend(QStringLiteral("Windows could not say where the window is: "));
+        return QPoint(-1, -1);
+    }
+    return QPoint(numbers[0], numbers[1]);
+}
+
+QSize Game::Win32ClientSize(QString *error) const
+{
+    const QList<int> numbers = AskWindows({QStringLiteral("client")}, 2, error);
+    if (numbers.isEmpty()) {
+        error->prepend(QStringLiteral("Windows could not say how large the client area is: "));
+        return QSize();
+    }
+    return QSize(numbers[0], numbers[1]);
+}
+
+QList<int> Game::AskWindows(const QStringList &arguments, int count, QString *error) const
+{
     QProcess helper;
     helper.setProcessEnvironment(session.Environment());
     QByteArray said;
-    QPoint corner(-1, -1);
+    QList<int> numbers;
     const bool answered = WaitUntil([&] {
         helper.start(qEnvironmentVariable("VANTOREX_WINE"),
-                     {qEnvironmentVariable("VANTOREX_WINDOW_RECT")});
+                     QStringList(qEnvironmentVariable("VANTOREX_WINDOW_RECT")) + arguments);
         helper.waitForFinished(DeadlineMs());
         said = helper.readAllStandardOutput() + helper.readAllStandardError();
-        const QList<QByteArray> numbers = said.simplified().split(' ');
+        const QList<QByteArray> words = said.simplified().split(' ');
         if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0
-            || numbers.size() != 4)
+            || words.size() != count)
             return false;
-        corner = QPoint(numbers[0].toInt(), numbers[1].toInt());
+        numbers.clear();
+        for (const QByteArray &word : words)
+            numbers.append(word.toInt());
         return true;
     });
-    if (!answered && error)
-        *error = QStringLiteral("Windows could not say where the window is: ")
-                 + QString::fromLocal8Bit(said.trimmed());
-    return corner;
+    if (!answered) {
+        if (error)
+            *error = QString::fromLocal8Bit(said.trimmed());
+        return {};
+    }
+    return numbers;
 }
 
 QImage Game::Board() const

@@ -48,6 +48,10 @@ QString FirstCellFailing(const QImage &board,
 // The first pixel of a 505 x 505 board that is not where a covered board has it: silver cells,
 // the given background everywhere else; "" when there is none.
 QString CoveredBoardMismatch(const QImage &board, QRgb background);
+// The same for a whole client area, with only the background beyond the board, where the system
+// shows every pixel of the game as a square of SCALE x SCALE pixels; when it does, only the
+// pixels away from an edge between two colours are compared, as a scaled window is smoothed.
+QString ScaledClientMismatch(const QImage &client, QRgb background, int scale);
 
 // One run of the real program on the session's screen; killed if still running at the end.
 class Game
@@ -72,6 +76,9 @@ public:
     // Wine the Win32 window rectangle, as Windows reports it. Sets the error where it cannot
     // be read.
     QPoint WindowCorner(QString *error = nullptr) const;
+    // Under Wine, the client area's size as Windows reports it to the game; sets the error where
+    // it cannot be read.
+    QSize Win32ClientSize(QString *error) const;
     QImage Board() const;
     // The whole client area, whatever its size.
     QImage Client() const;
@@ -98,6 +105,9 @@ private:
     QString StderrWritten();
     // Whether the process still runs or how it ended, what it wrote to stderr, and its X windows.
     QString Situation();
+    // The numbers window_rect.exe prints, run with the arguments, once it prints COUNT of them;
+    // none, and the error set to what it said, where it never does.
+    QList<int> AskWindows(const QStringList &arguments, int count, QString *error) const;
 
     unsigned long pid = 0;
     QTemporaryDir stderrDirectory;

@@ -134,33 +134,53 @@ void TestEndToEnd::coveredBoardOnTheBackground()
 void TestEndToEnd::boardUnscaledAtAnyResolution()
 {
     Game game(*session);
-    const QString error = game.WaitForBoard();
+    QString error = game.WaitForWindow();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
-    // The game asks for a 505 x 505 client area. Wine at a high resolution makes it larger by
-    // the difference between the frame it draws and the one it tells an unaware program of;
-    // whatever the size, the board keeps its pixels at the top-left corner, with only the
+    // The game asks for a 505 x 505 client area and draws it in device pixels. Wine at a high
+    // resolution frames it either unscaled, larger by the difference between the frame it draws
+    // and the one it tells an unaware program of, or, in some set-ups, scaled as a whole, as
+    // Windows scales a program unaware of the resolution: then the screen shows each of the
+    // client area's pixels as a square, as much of it as the screen holds. Whichever it does,
+    // the game's own pixels are the covered board at the top-left corner, with only the
     // background beyond it.
-    const QImage client = game.Client();
-    QVERIFY2(client.width() >= 505 && client.height() >= 505,
-             qPrintable(QStringLiteral("the client area is %1 x %2")
-                                .arg(client.width())
-                                .arg(client.height())));
-    const QRgb background = client.pixel(0, 0);
-    const QString misplaced = CoveredBoardMismatch(client.copy(0, 0, 505, 505), background);
-    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
-    for (int y = 0; y < client.height(); ++y) {
-        for (int x = y < 505 ? 505 : 0; x < client.width(); ++x) {
-            if (client.pixel(x, y) != background)
-                QFAIL(qPrintable(
-                        QStringLiteral("pixel %1,%2 of the %3 x %4 client area is #%5")
-                                .arg(x)
-                                .arg(y)
+    const QSize shown = session->Geometry(game.window).size();
+    QSize asked = shown;
+    int scale = 1;
+    if (UnderWine()) {
+        asked = game.Win32ClientSize(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        scale = qMax(1, shown.width() / asked.width());
+        QVERIFY2(shown.width() == scale * asked.width() && shown.height() <= scale * asked.height(),
+                 qPrintable(QStringLiteral("Windows gives the client area as %1 x %2, and the "
+                                           "screen shows it as %3 x %4")
+                                    .arg(asked.width())
+                                    .arg(asked.height())
+                                    .arg(shown.width())
+                                    .arg(shown.height())));
+    }
+    // Windows keeps a scaled window within the screen, so there it may show less than the
+    // board's height.
+    QVERIFY2(asked.width() >= 505 && (asked.height() >= 505 || scale > 1),
+             qPrintable(QStringLiteral("the client area is %1 x %2, shown as %3 x %4")
+                                .arg(asked.width())
+                                .arg(asked.height())
+                                .arg(shown.width())
+                                .arg(shown.height())));
+    QImage client;
+    QString misplaced;
+    const bool painted = WaitUntil([&] {
+        client = game.Client();
+        misplaced = ScaledClientMismatch(client, client.pixel(0, 0), scale);
+        return misplaced.isEmpty();
+    });
+    QVERIFY2(painted,
+             qPrintable(QStringLiteral("the %1 x %2 client area, showing the game's pixels at a "
+                                       "scale of %3, is not the covered board: %4")
                                 .arg(client.width())
                                 .arg(client.height())
-                                .arg(client.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
-        }
-    }
+                                .arg(scale)
+                                .arg(misplaced)));
     QCOMPARE(game.Close(), 0);
 }
 
