@@ -5,6 +5,9 @@ Run inside dbus-run-session: starts a private Xvfb with openbox, Orca with a pri
 its debug log, speech-dispatcher with a module that speaks into the void (there is no sound
 device), then the game. It presses Orca's own keys through XTest, at a person's pace, and reads
 what Orca said from the log.
+Orca will not start while another Orca of the same user runs, such as the player's own or
+another run of this check, so the check runs in a process namespace of its own, where Orca sees
+no other; where the machine gives it none, it runs as it is, or says in one line why it cannot.
 Arguments: the game's executable, then a folder for Orca's log.
 """
 import os
@@ -161,9 +164,42 @@ class Orca:
             subprocess.run(["xdotool", "keyup", "Insert"], check=True)
 
 
+# Set inside the check's own process namespace.
+IN_NAMESPACE = "VANTOREX_ORCA_CHECK_NAMESPACE"
+
+
+def other_orcas():
+    """The process ids of Orcas of this user, as Orca itself looks for them."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                           text=True).stdout
+    return found.split()
+
+
+def run_in_own_namespace():
+    """Runs this check again in a process namespace of its own and returns its status, or
+    None where the machine gives it none, with what unshare said."""
+    unshare = ["unshare", "--pid", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        unshare.insert(1, "--map-current-user")
+    tried = subprocess.run(unshare + ["true"], capture_output=True, text=True)
+    if tried.returncode != 0:
+        return None, (tried.stderr.strip() or "status %d" % tried.returncode)
+    environment = dict(os.environ, **{IN_NAMESPACE: "1"})
+    return subprocess.run(unshare + [sys.executable] + sys.argv, env=environment).returncode, ""
+
+
 def main():
     # ctest's timeout terminates; everything started here is still stopped.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
+    if IN_NAMESPACE not in os.environ:
+        status, refused = run_in_own_namespace()
+        if status is not None:
+            sys.exit(status)
+        others = other_orcas()
+        if others:
+            fail("another Orca of this user runs (process %s), and this machine gives the check "
+                 "no process namespace to run beside it (unshare: %s)"
+                 % (", ".join(others), refused))
     game_path, work = sys.argv[1], sys.argv[2]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
