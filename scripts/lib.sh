@@ -22,9 +22,30 @@ ensure_packages() {
         as_root=(sudo)
     fi
     echo "Installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    apt_get "${as_root[@]}" apt-get update -qq
+    apt_get "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends "${missing[@]}"
+}
+
+# apt_get COMMAND...: runs the apt-get command, waiting while another package manager holds
+# apt's or dpkg's lock, as a fresh desktop's own updates do for minutes after it starts.
+apt_get() {
+    local said started=$SECONDS told=
+    while true; do
+        if said=$("$@" 2>&1); then
+            [[ -z $said ]] || echo "$said"
+            return 0
+        fi
+        if ! grep -q '^E: Could not get lock' <<<"$said" || ((SECONDS - started > 30 * 60)); then
+            echo "$said" >&2
+            return 1
+        fi
+        if [[ -z $told ]]; then
+            echo "Waiting for another package manager to finish: $(grep -m1 '^E: Could not get lock' <<<"$said" | cut -c4-)"
+            told=yes
+        fi
+        sleep 5
+    done
 }
 
 # unpacked_prefix PATH: a prefix given as itself or as a .tar.xz of one, such as a static Qt for
