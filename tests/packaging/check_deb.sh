@@ -44,7 +44,9 @@ lintian --fail-on error,warning "$deb"
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 "${as_root[@]}" dpkg --remove vantorex >/dev/null 2>&1 || true
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "$deb" >/dev/null
+# As the README's commands do, it waits while another package manager holds apt's lock.
+source "$(dirname "$0")/../../scripts/lib.sh"
+apt_get "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 trap '"${as_root[@]}" dpkg --remove vantorex >/dev/null; rm -rf "$out"' EXIT
 VANTOREX_PROGRAM=/usr/games/vantorex "$endtoend" windowIsTitledSizedAndCentred \
     closingEndsWithStatusZero
