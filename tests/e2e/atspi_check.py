@@ -2,10 +2,12 @@
 """What a screen reader sees of the real game, through AT-SPI.
 
 Run inside dbus-run-session: starts a private Xvfb with openbox, the game with Qt's
-accessibility bridge on, presses a cell with real pointer input and checks the names and the
-change events that the reader receives.
+accessibility bridge on, presses cells with real pointer input and checks the names, the texts
+and the change events that the reader receives, and that each event comes once the screen
+already shows the change.
 Arguments: the game's executable.
 """
+import ctypes
 import os
 import subprocess
 import sys
@@ -32,9 +34,39 @@ def text_of(cell):
     return text.getText(0, text.characterCount)
 
 
-def press(cell, button):
+class Screen:
+    """Reads pixels of the X display, as a person looking at it would see them."""
+
+    def __init__(self):
+        self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.c_void_p
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XGetPixel.restype = ctypes.c_ulong
+        self.x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.display = self.x.XOpenDisplay(os.environ["DISPLAY"].encode())
+        self.root = self.x.XDefaultRootWindow(self.display)
+
+    def pixel(self, x, y):
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = self.x.XGetImage(self.display, self.root, x, y, 1, 1, all_planes, z_pixmap)
+        colour = self.x.XGetPixel(image, 0, 0) & 0xFFFFFF
+        self.x.XDestroyImage(image)
+        return colour
+
+
+def centre(cell):
     extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def press(cell, button):
+    x, y = centre(cell)
     subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
     time.sleep(0.05)
     subprocess.run(["xdotool", "mousedown", str(button)], check=True)
@@ -65,20 +97,37 @@ def main():
         cells, announcement = children[:225], children[225]
         for index, cell in enumerate(cells):
             expected = "Row %d, column %d: covered" % (index // 15 + 1, index % 15 + 1)
+            if cell is None:
+                fail("the frame's child %d, %r, is missing" % (index, expected))
             if cell.getRole() != pyatspi.ROLE_LABEL or cell.name != expected:
                 fail("child %d is a %s named %r" % (index, cell.getRoleName(), cell.name))
             if text_of(cell) != "covered     ":
                 fail("%r has the text %r" % (cell.name, text_of(cell)))
+        if announcement is None:
+            fail("the frame's last child, the announcement of presses, is missing")
         if announcement.getRole() != pyatspi.ROLE_NOTIFICATION:
             fail("the frame's last child is a %s" % announcement.getRoleName())
+        # A review reads a cell's text a character or a word at a time.
+        text = cells[0].queryText()
+        if text.characterCount != 12 or text.getText(0, 1) != "c" or text.getText(7, 12) != " " * 5:
+            fail("the text %r of %d characters gives %r for its first and %r for its last five"
+                 % (text_of(cells[0]), text.characterCount, text.getText(0, 1),
+                    text.getText(7, 12)))
+        screen = Screen()
 
         heard = []
         loop = GLib.MainLoop()
         kinds = ("object:property-change:accessible-name", "object:state-changed:showing")
 
+        # Where the press shows: a reader must not hear of it before the screen shows it.
+        watched = {}
+
         def listener(event):
             if event.type == kinds[0] or event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                shown = screen.pixel(*watched["at"]) if watched else None
                 heard.append((event.type, event.source.name))
+                if watched and shown == watched["before"]:
+                    watched["early"].append(event.source.name)
 
         def listen(action, seconds=3.0):
             """Runs the action and returns what was heard within the next few seconds."""
@@ -91,22 +140,41 @@ def main():
         def announcements(events):
             return [name for kind, name in events if kind == kinds[1]]
 
+        def listen_on_screen(cell, action):
+            """Listens as the action changes the cell on the screen; fails where an event
+            came while the screen still showed the cell as before."""
+            watched.update(at=centre(cell), before=screen.pixel(*centre(cell)), early=[])
+            events = listen(action)
+            early = watched["early"]
+            watched.clear()
+            if early:
+                fail("%r was heard before the screen showed the change" % early)
+            return events
+
         for kind in kinds:
             pyatspi.Registry.registerEventListener(listener, kind)
 
-        # A right press marks the cell, whatever it hides.
+        # A middle press changes nothing, so a reader hears nothing of it.
         target = cells[7 * 15 + 4]
-        events = listen(lambda: press(target, 3))
-        if target.name != "Row 8, column 5: marked":
-            fail("after a right press the cell is named %r" % target.name)
-        if (kinds[0], "Row 8, column 5: marked") not in events:
-            fail("no name change was announced; heard %r" % events)
-        if announcements(events) != ["Row 8, column 5: marked"]:
-            fail("a right press was announced as %r" % announcements(events))
+        events = listen(lambda: press(target, 2))
+        if events or target.name != "Row 8, column 5: covered":
+            fail("a middle press made the cell %r and was heard as %r" % (target.name, events))
+
+        # A right press marks the cell, whatever it hides; the next takes the mark off, and the
+        # one after marks it again: each change is heard, once the screen shows it.
+        for state in ("marked", "covered", "marked"):
+            wanted = "Row 8, column 5: " + state
+            events = listen_on_screen(target, lambda: press(target, 3))
+            if target.name != wanted:
+                fail("after a right press the cell is named %r, not %r" % (target.name, wanted))
+            if (kinds[0], wanted) not in events:
+                fail("no name change to %r was heard; heard %r" % (wanted, events))
+            if announcements(events) != [wanted]:
+                fail("a right press was announced as %r" % announcements(events))
         if text_of(target) != "marked      ":
             fail("a marked cell's text is %r" % text_of(target))
-        print("PASS: frame 'Vantorex' with 225 named cells; a press announced %r"
-              % target.name)
+        print("PASS: frame 'Vantorex' with 225 named cells; presses announced as they showed, "
+              "the last as %r" % target.name)
 
         # Left presses along the first row until one spreads: each is announced once, and a
         # spread with the number of cells it uncovered.
@@ -114,7 +182,7 @@ def main():
             if not cell.name.endswith(": covered"):
                 continue
             before = [c.name for c in cells]
-            events = listen(lambda: press(cell, 1))
+            events = listen_on_screen(cell, lambda: press(cell, 1))
             opened = sum(1 for old, c in zip(before, cells)
                          if c.name.endswith("uncovered, empty") and old != c.name)
             expected = cell.name
@@ -128,6 +196,20 @@ def main():
                 break
         else:
             fail("no cell of the first row spread")
+
+        # The press after a spread counts only what it uncovers: a covered cell beside the
+        # empty region holds a number, and uncovering it uncovers nothing else.
+        names = [c.name for c in cells]
+        beside = next((c for i, c in enumerate(cells) if c.name.endswith(": covered") and any(
+            names[j].endswith("uncovered, empty") for j in (i - 15, i + 15) if 0 <= j < 225)),
+            None)
+        if beside is None:
+            fail("no covered cell lies beside the empty region")
+        events = listen_on_screen(beside, lambda: press(beside, 1))
+        if announcements(events) != [beside.name] or "uncovered, " not in beside.name:
+            fail("a left press beside the spread made %r and was announced as %r"
+                 % (beside.name, announcements(events)))
+        print("PASS: the press after the spread was announced as %r" % beside.name)
 
         for kind in kinds:
             pyatspi.Registry.deregisterEventListener(listener, kind)
