@@ -2,6 +2,7 @@
 #include "GameUnderTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,6 +110,7 @@ private slots:
     void startupMessagesStillShow();
     void noDisplay_data();
     void noDisplay();
+    void gameThatEndsIsToldAtOnce();
 };
 
 void TestDesktops::darkSchemeKeepsCaptionsReadable()
@@ -419,6 +421,25 @@ void TestDesktops::noDisplay()
     QCOMPARE(game.exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(game.readAllStandardError()), expected + QLatin1Char('\n'));
     QCOMPARE(game.readAllStandardOutput(), QByteArray());
+}
+
+// The checks' wait for the window stops when the game ends, and says how it ended, rather than
+// waiting out the deadline for a window that can no longer come.
+void TestDesktops::gameThatEndsIsToldAtOnce()
+{
+    QString error;
+    const std::unique_ptr<XSession> session = StartSession(ScreenSize, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QProcessEnvironment environment = session->Environment();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
+    Game game(*session, environment, QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    error = game.WaitForWindow();
+    QVERIFY2(error.contains(QStringLiteral("it ended with status 1;")), qPrintable(error));
+    QVERIFY2(clock.elapsed() < DeadlineMs() / 2,
+             qPrintable(QStringLiteral("the wait went on for %1 ms after the game had ended")
+                                .arg(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestDesktops)
