@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""Runs wm_ready.py's wait against a stand-in window manager that loses the first map it is
+asked for, as openbox does when the map comes while it is still starting: the wait must map its
+probe again, see it framed, and report the window manager ready.
+With --window-manager, runs the stand-in itself on $DISPLAY."""
+
+import ctypes
+import os
+import subprocess
+import sys
+
+import wm_ready
+
+MAP_REQUEST = 20
+SUBSTRUCTURE_REDIRECT = 1 << 20
+CARDINAL = 6
+
+
+def window_manager():
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                  ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p,
+                                  ctypes.c_int]
+    x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    display = x.XOpenDisplay(None)
+    x.XSelectInput(display, x.XDefaultRootWindow(display), SUBSTRUCTURE_REDIRECT)
+    x.XSync(display, 0)
+    extents = x.XInternAtom(display, b"_NET_FRAME_EXTENTS", 0)
+    frame = (ctypes.c_long * 4)(1, 1, 20, 1)
+    print("ready", flush=True)
+    event = (ctypes.c_long * 24)()
+    requests = 0
+    while True:
+        x.XNextEvent(display, event)
+        if ctypes.c_int.from_buffer(event).value != MAP_REQUEST:
+            continue
+        # XMapRequestEvent: type, serial, send_event, display, parent, window.
+        window = event[5]
+        requests += 1
+        print("map request %d" % requests, flush=True)
+        if requests == 1:
+            continue
+        x.XChangeProperty(display, window, extents, CARDINAL, 32, 0, frame, 4)
+        x.XMapWindow(display, window)
+        x.XSync(display, 0)
+
+
+def main():
+    if sys.argv[1:] == ["--window-manager"]:
+        window_manager()
+        return 0
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "640x480x24", "-nolisten", "tcp"], pass_fds=[write_end],
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        os.environ["DISPLAY"] = ":" + numbers.readline().strip()
+    manager = subprocess.Popen([sys.executable, __file__, "--window-manager"],
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        if manager.stdout.readline().strip() != "ready":
+            print("FAIL: the stand-in window manager did not start")
+            return 1
+        error = wm_ready.wait_for_window_manager()
+        if error:
+            print("FAIL: with a window manager that loses the first map: " + error)
+            return 1
+        print("PASS: a window manager that lost the first map was still seen ready")
+        return 0
+    finally:
+        manager.kill()
+        server.terminate()
+        server.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
