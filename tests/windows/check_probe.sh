@@ -25,7 +25,12 @@ case $1 in
     cmd) printf 'Microsoft Windows 10.0.19045\r\n' ;;
     */probe.exe)
         [[ $PROBE == crash ]] && kill -SEGV $$
-        printf 'Windows program ran, 32-bit\r\n'
+        if [[ $PROBE == other-line ]]; then
+            printf 'Windows program ran, 64-bit\r\n'
+        else
+            printf 'Windows program ran, 32-bit\r\n'
+        fi
+        [[ $PROBE == other-status ]] && exit 0
         exit 42 ;;
     *) exit 1 ;;
 esac
@@ -72,6 +77,15 @@ run runs bash "$source_dir/tests/windows/runs_32bit.sh" "$work/wine/bin/wine" \
 [[ $status -eq 0 && -z $output ]] \
     || fail "a probe that ran was not taken to run 32-bit code (status $status): $output"
 echo "the test command's question: one line and the emulated PC after a crash, none after a run"
+
+# The probe ran only where it says so and ends as it should, both.
+for probe in other-line other-status; do
+    run "$probe" bash "$source_dir/tests/windows/runs_32bit.sh" "$work/wine/bin/wine" \
+        "$work/win32/tests/probe.exe"
+    [[ $status -ne 0 && $output == "32-bit Windows programs do not run on this machine: "* ]] \
+        || fail "a probe with the $probe was taken to run 32-bit code: $output"
+done
+echo "a probe that says another line, or ends with another status: taken not to run"
 
 run crash checks "$work/win32"
 [[ $status -ne 0 ]] || fail "a loader that crashes on the probe passed the 32-bit checks: $output"
