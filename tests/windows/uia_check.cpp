@@ -77,21 +77,13 @@ BOOL CALLBACK MatchGameWindow(HWND window, LPARAM search)
     return TRUE;
 }
 
-std::wstring NameOf(IUIAutomationElement *element)
+// The element's name as it is now or, from an element a cached search found, as it was then.
+std::wstring NameOf(IUIAutomationElement *element, bool cached = false)
 {
     BSTR name = nullptr;
     std::wstring text;
-    if (SUCCEEDED(element->get_CurrentName(&name)) && name)
-        text.assign(name, SysStringLen(name));
-    SysFreeString(name);
-    return text;
-}
-
-std::wstring CachedNameOf(IUIAutomationElement *element)
-{
-    BSTR name = nullptr;
-    std::wstring text;
-    if (SUCCEEDED(element->get_CachedName(&name)) && name)
+    const HRESULT got = cached ? element->get_CachedName(&name) : element->get_CurrentName(&name);
+    if (SUCCEEDED(got) && name)
         text.assign(name, SysStringLen(name));
     SysFreeString(name);
     return text;
@@ -256,7 +248,7 @@ void CheckGame(IUIAutomation *automation, HWND window)
                 continue;
             CONTROLTYPEID type = 0;
             element->get_CachedControlType(&type);
-            const std::wstring name = CachedNameOf(element);
+            const std::wstring name = NameOf(element, true);
             if (type == UIA_TextControlTypeId && !cells.count(name)) {
                 cells[name] = element;
             } else if (type == UIA_CustomControlTypeId) {
