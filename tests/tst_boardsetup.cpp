@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 
 #include <QtTest>
 
@@ -78,6 +79,36 @@ QVector<qint32> ValuesOf(const TForm1 &form)
     return values;
 }
 
+// What a screen reader and the screen are told, in the order they are told it: "paint" for the
+// pressed cell painted, "name" for its name change, "announce" for the announcement shown.
+QStringList &Told()
+{
+    static QStringList told;
+    return told;
+}
+
+void TellReader(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::NameChanged && qobject_cast<TMineButton *>(event->object()))
+        Told().append(QStringLiteral("name"));
+    else if (event->type() == QAccessible::ObjectShow)
+        Told().append(QStringLiteral("announce"));
+}
+
+class PaintLog : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Told().append(QStringLiteral("paint"));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestBoardSetup : public QObject
@@ -101,6 +132,8 @@ private slots:
     void geometry();
     void windowEventsReachTheCellUnderThePointer();
     void screenReadersSeeAFrameOfCells();
+    void readersHearOfAPressOnceItIsPainted_data();
+    void readersHearOfAPressOnceItIsPainted();
 };
 
 void TestBoardSetup::generatorIsMt19937_data()
@@ -411,6 +444,57 @@ void TestBoardSetup::screenReadersSeeAFrameOfCells()
              QStringLiteral("Row 15, column 1: covered; 1 cell uncovered"));
     AnnouncePress(*Cells[1][1], 0);
     QCOMPARE(announcement->text(QAccessible::Name), QStringLiteral("Row 1, column 1: covered"));
+}
+
+void TestBoardSetup::readersHearOfAPressOnceItIsPainted_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("told");
+    // The mines in the corner make cell 1,2 a 1, so that uncovering it changes its caption.
+    QTest::newRow("right, marking") << Qt::RightButton << true;
+    QTest::newRow("left, uncovering") << Qt::LeftButton << true;
+    QTest::newRow("middle, nothing") << Qt::MiddleButton << false;
+}
+
+void TestBoardSetup::readersHearOfAPressOnceItIsPainted()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, told);
+    InstallAccessibility();
+    // The ctest entry reader_order runs this where a reader listens, and Qt's bridge to it
+    // comes up once it has found the reader's bus.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        QSKIP("no screen reader listens here");
+    QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, ScaledMs(5000)));
+    QAccessible::installUpdateHandler(TellReader);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+    int calls = 0;
+    TForm1 form(DrawsFor(std::vector<Position>(15, Position{1, 1}), &calls));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form, ScaledMs(5000)));
+    TMineButton *cell = Cells[1][2];
+    PaintLog paints;
+    QTest::qWait(100);
+    cell->installEventFilter(&paints);
+    Told().clear();
+    QTest::mouseClick(form.windowHandle(), button, Qt::NoModifier, cell->geometry().center());
+    // Whatever there is to tell is told within a few turns of the event loop.
+    const bool announced = QTest::qWaitFor(
+            [&] { return Told().contains(QStringLiteral("announce")); }, ScaledMs(2000));
+    const QString order = Told().join(QStringLiteral(", "));
+    QVERIFY2(announced == told, qPrintable(order));
+    if (!told) {
+        QVERIFY2(Told().isEmpty(), qPrintable(order));
+        return;
+    }
+    // The cell's last name change, which the game sends, and the announcement come once the
+    // cell is painted, and the announcement once.
+    const int painted = Told().lastIndexOf(QStringLiteral("paint"));
+    QVERIFY2(painted >= 0 && Told().lastIndexOf(QStringLiteral("name")) > painted
+                     && Told().indexOf(QStringLiteral("announce")) > painted
+                     && Told().count(QStringLiteral("announce")) == 1,
+             qPrintable(order));
 }
 
 QTEST_MAIN(TestBoardSetup)
