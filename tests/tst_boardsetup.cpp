@@ -448,17 +448,18 @@ void TestBoardSetup::screenReadersSeeAFrameOfCells()
 
 void TestBoardSetup::readersHearOfAPressOnceItIsPainted_data()
 {
-    QTest::addColumn<Qt::MouseButton>("button");
+    // Qt 5 has no meta-type for a mouse button, so the rows hold it as a number.
+    QTest::addColumn<int>("button");
     QTest::addColumn<bool>("told");
     // The mines in the corner make cell 1,2 a 1, so that uncovering it changes its caption.
-    QTest::newRow("right, marking") << Qt::RightButton << true;
-    QTest::newRow("left, uncovering") << Qt::LeftButton << true;
-    QTest::newRow("middle, nothing") << Qt::MiddleButton << false;
+    QTest::newRow("right, marking") << int(Qt::RightButton) << true;
+    QTest::newRow("left, uncovering") << int(Qt::LeftButton) << true;
+    QTest::newRow("middle, nothing") << int(Qt::MiddleButton) << false;
 }
 
 void TestBoardSetup::readersHearOfAPressOnceItIsPainted()
 {
-    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, button);
     QFETCH(bool, told);
     InstallAccessibility();
     // The ctest entry reader_order runs this where a reader listens, and Qt's bridge to it
@@ -478,7 +479,8 @@ void TestBoardSetup::readersHearOfAPressOnceItIsPainted()
     QTest::qWait(100);
     cell->installEventFilter(&paints);
     Told().clear();
-    QTest::mouseClick(form.windowHandle(), button, Qt::NoModifier, cell->geometry().center());
+    QTest::mouseClick(form.windowHandle(), Qt::MouseButton(button), Qt::NoModifier,
+                      cell->geometry().center());
     // Whatever there is to tell is told within a few turns of the event loop.
     const bool announced = QTest::qWaitFor(
             [&] { return Told().contains(QStringLiteral("announce")); }, ScaledMs(2000));

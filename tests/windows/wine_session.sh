@@ -2,12 +2,16 @@
 # private 64-bit prefix on it, with Tahoma registered as Windows has it, for Wine's loader
 # WINE; it exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES, and ends
 # every Wine process of the prefix, the display and the prefix itself when the shell exits.
+# It leaves the desktop it is started from, as every check does.
 # Where VANTOREX_WINE_PREFIX_CACHE names a folder, the prefix is made once for each Wine and
 # kept there as a tarball, as making it takes minutes in an emulated PC.
 # VANTOREX_TIME_SCALE, where set, is the factor by which every wait grows on a slow machine.
 
 start_wine_session() {
     local wine=$1
+    # Its own display, and nothing else of the desktop it may be started from.
+    source "$(dirname "${BASH_SOURCE[0]}")/../leave_desktop.sh"
+    leave_desktop
     wine_session_dir=$(mktemp -d)
     wine_server=$(dirname "$wine")/wineserver
     export WINEPREFIX=$wine_session_dir/prefix WINEARCH=win64 WINEDEBUG=-all
