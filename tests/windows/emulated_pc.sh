@@ -12,6 +12,7 @@ set -euo pipefail
 dir=$(mkdir -p "$1" && realpath "$1")
 shift
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/lib.sh"
 fail() { echo "emulated PC: $*"; exit 1; }
 
 time_scale=20
@@ -31,7 +32,7 @@ make_kernel() {
     if [[ -z $package ]]; then
         local as_root=()
         [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-        "${as_root[@]}" apt-get update -qq
+        apt_get "${as_root[@]}" apt-get update -qq
         package=$(apt-cache depends linux-image-amd64 | sed -n 's/^ *Depends: //p' | head -n1)
     fi
     [[ -n $package ]] || fail "apt knows no linux-image-amd64 to fetch the guest's kernel from"
