@@ -74,6 +74,8 @@ project_version() {
 }
 
 build_packages=(cmake ninja-build g++ qt6-base-dev)
+# emscripten's optimiser needs Debian's acorn, and the page is played in Debian's Chromium.
+wasm_packages=(cmake ninja-build emscripten node-acorn)
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
 # The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
 wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
@@ -96,6 +98,40 @@ windows_configure_and_build() {
     fi
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
         -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/$triple.cmake" \
+        -DCMAKE_PREFIX_PATH="$prefix" "$@"
+}
+
+# use_emscripten DIR: sets up Debian's emscripten for Qt for the browser, which looks for it in
+# EMSDK as an emsdk lays it out: DIR becomes such a folder, holding links to Debian's.
+use_emscripten() {
+    local emsdk=$1/upstream/emscripten tool
+    mkdir -p "$emsdk"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$1/.emscripten"
+    for tool in emcc em++ emar emranlib; do
+        ln -sfn "/usr/bin/$tool" "$emsdk/$tool"
+    done
+    ln -sfn /usr/share/emscripten/cmake "$emsdk/cmake"
+    export EMSDK=$1
+    # Its toolchain file finds the rest of emscripten through the real folder, not the link.
+    export EMSCRIPTEN=/usr/share/emscripten
+    # Its optimiser needs acorn, which Debian keeps where only Debian's own node looks.
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+}
+
+# web_configure_and_build QT DIR [CMAKE_OPTION...]: a build of the game's web page against the Qt
+# for the browser given as a prefix or a .tar.xz, optimised for size.
+web_configure_and_build() {
+    local qt=$1 dir=$2 prefix
+    shift 2
+    prefix=$(unpacked_prefix "$qt")
+    use_emscripten "$project_root/build/emsdk"
+    if [[ -f $dir/CMakeCache.txt ]] \
+        && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=MinSizeRel -DVANTOREX_QT=Qt6 \
+        -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
         -DCMAKE_PREFIX_PATH="$prefix" "$@"
 }
 

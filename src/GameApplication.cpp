@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <exception>
 
+#if defined(Q_OS_WASM)
+#include <emscripten.h>
+#endif
+
 namespace {
 
 // Only the sizes a window manager draws: every size is sent to the window system before the
@@ -70,12 +74,28 @@ void TGameApplication::ReportError(const QString &message)
     QMetaObject::invokeMethod(
             this,
             [this, message] {
+#if defined(Q_OS_WASM)
+                // A page cannot wait for the answer, so the dialog answers when it closes. A
+                // tab cannot close itself either: the program ends, and the page says so.
+                auto *box = new QMessageBox(QMessageBox::Critical, applicationName(),
+                                            ErrorText(message),
+                                            QMessageBox::Ok | QMessageBox::Cancel);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setDefaultButton(QMessageBox::Ok);
+                connect(box, &QMessageBox::finished, this, [](int answer) {
+                    if (answer == QMessageBox::Cancel)
+                        emscripten_force_exit(1);
+                });
+                box->setWindowModality(Qt::ApplicationModal);
+                box->show();
+#else
                 QMessageBox box(QMessageBox::Critical, applicationName(), ErrorText(message),
                                 QMessageBox::Ok | QMessageBox::Cancel);
                 box.setDefaultButton(QMessageBox::Ok);
                 // A failure must not end the program as a success.
                 if (box.exec() == QMessageBox::Cancel)
                     exit(1);
+#endif
             },
             Qt::QueuedConnection);
 }

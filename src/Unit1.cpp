@@ -282,6 +282,12 @@ quint32 TForm1::SystemTickCount()
 {
 #if defined(Q_OS_WIN)
     return GetTickCount();
+#elif defined(Q_OS_WASM)
+    // A page knows no time since the machine started, and its own clock starts again at every
+    // load, which would bring the same board back for the same loading time; the wall clock's
+    // milliseconds give every load a board of its own.
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 #elif defined(CLOCK_BOOTTIME)
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);

@@ -44,7 +44,14 @@ int main(int argc, char *argv[])
     // Qt acts on options of its own, some of which load code or read files; the game takes
     // no options, so Qt sees only the program's name.
     static char fallbackName[] = "vantorex";
+#if defined(Q_OS_WASM)
+    // A page's runtime names every program "this.program", which the error dialog would show.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    char *name = fallbackName;
+#else
     char *name = argc > 0 && argv[0] ? argv[0] : fallbackName;
+#endif
 #if defined(Q_OS_WIN)
     // Not DPI-aware: Windows scales the whole window on a high-resolution display.
     static char platformOption[] = "-platform";
@@ -78,6 +85,11 @@ int main(int argc, char *argv[])
     application.SetUp();
 
     TForm1 window;
+#if defined(Q_OS_WASM)
+    // The page is the window: its title is the page's, and the board fills the space the page
+    // gives it, with no frame of Qt's drawn around it.
+    window.setWindowFlag(Qt::FramelessWindowHint);
+#endif
     PlaceAtDesktopCentre(&window);
     window.show();
     return application.exec();

@@ -1,0 +1,105 @@
+#!/bin/bash
+# Builds the Qt 6 for the browser that the web page needs, from Debian's own qt6-base source
+# package, trimmed to what the game uses: qtbase only (Core, Gui, Widgets and the OpenGL module the
+# browser's platform plugin draws through), static, single-threaded, release, optimised for size,
+# with Debian's emscripten and this machine's Qt 6 of the same version for moc, uic and rcc.
+# Leaves the prefix and, beside it, PREFIX.tar.xz, which the test command takes too.
+#   bash scripts/build-wasm-qt.sh PREFIX
+# Takes about 25 minutes on 8 cores, most of it in configure, which runs emscripten's compiler
+# for each of its checks.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+if [[ $# -ne 1 ]]; then
+    echo "usage: $0 PREFIX" >&2
+    exit 2
+fi
+prefix=$(realpath -m "$1")
+
+ensure_packages "${wasm_packages[@]}" qt6-base-dev-tools dpkg-dev xz-utils patch
+host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+
+# What stays on, and why, among what a plain qtbase for the browser has:
+# - OpenGL (WebGL), which the platform plugin composes windows through;
+# - drag and drop, the clipboard and MIME types, which the plugin's sources use throughout;
+# - accessibility, which the game's cells are described through;
+# - the Fusion style, as on the Linux desktop, and QMessageBox for the error dialog, with the
+#   buttons, labels, check box, shortcuts and actions it is built from, and imageformat_xpm for
+#   its icon;
+# - FreeType with Qt's own copy, which the plugin's font database is, and png.
+# Off, as nothing of the game uses them:
+features_off=(
+    # Core
+    gestures mimetype-database process sharedmemory systemsemaphore filesystemwatcher
+    translation jalalicalendar hijricalendar islamiccivilcalendar timezone datetimeparser
+    proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
+    concatenatetablesproxymodel stringlistmodel topleveldomain
+    xmlstream xmlstreamreader xmlstreamwriter commandlineparser
+    # Gui
+    sessionmanager systemtrayicon textodfwriter textmarkdownreader textmarkdownwriter
+    texthtmlparser cssparser imageformatplugin movie picture pdf imageformat_bmp
+    imageformat_ppm imageformat_xbm tabletevent desktopservices whatsthis validator
+    standarditemmodel raster-64bit raster-fp vulkan undocommand undostack undogroup
+    # Widgets: styles and effects
+    style-stylesheet effects graphicsview graphicseffect
+    # Widgets: everything but labels, push buttons, check boxes and the message box
+    itemviews listview treeview tableview columnview listwidget treewidget tablewidget
+    datawidgetmapper filesystemmodel completer fscompleter
+    combobox fontcombobox lineedit spinbox datetimeedit calendarwidget keysequenceedit
+    textedit textbrowser syntaxhighlighter scrollarea scrollbar scroller abstractslider
+    slider dial menu contextmenu menubar mainwindow toolbar dockwidget toolbutton toolbox
+    tabbar tabwidget stackedwidget splitter statusbar statustip tooltip sizegrip
+    rubberband splashscreen lcdnumber progressbar groupbox buttongroup radiobutton
+    commandlinkbutton formlayout mdiarea resizehandler undoview
+    # Dialogs other than QDialog and QMessageBox
+    colordialog filedialog fontdialog progressdialog inputdialog errormessage wizard
+)
+
+# The build folder is named after the prefix, so that no random path enters the archive; it is
+# kept when the build fails, to be looked into.
+work=$prefix.work
+rm -rf "$work"
+mkdir -p "$work/apt/lists/partial" "$work/apt/sources.list.d" "$work/apt/cache/archives/partial" \
+    "$work/build"
+
+# The source comes through a sources list of its own, so that the machine's apt configuration is
+# left as it is; apt checks it against the archive's signed index.
+cat >"$work/apt/sources.list" <<EOF
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
+EOF
+apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/sources.list.d"
+    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+    -o APT::Sandbox::User=root)
+(cd "$work" && apt-get "${apt_options[@]}" -qq update &&
+    apt-get "${apt_options[@]}" -qq source --download-only "qt6-base=$host_version")
+dpkg-source -x "$work"/qt6-base_*.dsc "$work/source" >/dev/null
+# Each patch says why in its first line.
+for patch in "$project_root"/scripts/wasm-qt-patches/*.patch; do
+    patch -d "$work/source" -p1 --quiet <"$patch"
+done
+
+use_emscripten "$work/emsdk"
+
+configure=(-platform wasm-emscripten -qt-host-path /usr
+    -prefix "$prefix" -opensource -confirm-license
+    -static -release -optimize-size -no-feature-thread
+    -nomake examples -nomake tests
+    -no-dbus -no-icu -no-harfbuzz -no-libjpeg -qt-zlib -qt-libpng -qt-freetype -qt-pcre
+    -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
+    -no-feature-printsupport -no-feature-testlib)
+for feature in "${features_off[@]}"; do
+    configure+=("-no-feature-$feature")
+done
+cd "$work/build"
+"$work/source/configure" "${configure[@]}" -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -print-multiarch)/cmake
+cmake --build . --parallel "$(nproc)"
+rm -rf "$prefix"
+cmake --install .
+
+# The archive holds one folder named after the prefix, in sorted order, with no owner or time
+# of this machine's.
+(cd "$(dirname "$prefix")" && tar --sort=name --owner=0 --group=0 --numeric-owner \
+    --mtime=@0 -cf - "$(basename "$prefix")" | xz -9 -T1 >"$prefix.tar.xz")
+rm -rf "$work"
+echo "Trimmed Qt for the browser installed in $prefix and packed in $prefix.tar.xz"
+echo "configure ${configure[*]}"

@@ -1,0 +1,195 @@
+"""A page served on 127.0.0.1 and played in headless Chromium through the DevTools protocol.
+
+Presses are real input events (Input.dispatchMouseEvent), sent at a person's pace, and what the
+page shows is read back as pixels of the page's screenshot.
+"""
+
+import base64
+import functools
+import http.server
+import io
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+from PIL import Image
+
+# Every wait in a run on an emulated or loaded machine grows by this factor.
+TIME_SCALE = max(1.0, float(os.environ.get('VANTOREX_TIME_SCALE', '1')))
+
+
+class Failure(Exception):
+    pass
+
+
+def deadline(seconds):
+    return time.monotonic() + seconds * TIME_SCALE
+
+
+def chromium_path():
+    """The browser named in VANTOREX_CHROMIUM, else the chromium on PATH."""
+    path = os.environ.get('VANTOREX_CHROMIUM') or shutil.which('chromium')
+    if not path:
+        raise Failure('no chromium on PATH, and VANTOREX_CHROMIUM names none')
+    return path
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """Serves one folder on a free port of 127.0.0.1, as any static web server would."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, page):
+        return 'http://127.0.0.1:%d/%s' % (self.httpd.server_port, page)
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Browser:
+    """One headless Chromium of its own profile, and its one tab."""
+
+    def __init__(self, width, height):
+        self.profile = tempfile.mkdtemp(prefix='vantorex-chromium-')
+        flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update',
+                 '--disable-sync', '--user-data-dir=' + self.profile,
+                 '--remote-debugging-port=0', '--window-size=%d,%d' % (width, height + 200),
+                 # WebGL, which Qt draws the page through, in software where there is no GPU.
+                 '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                 '--hide-scrollbars', '--force-device-scale-factor=1']
+        # Chromium refuses to start as root with its sandbox; a player is never root.
+        if hasattr(os, 'geteuid') and os.geteuid() == 0:
+            flags.append('--no-sandbox')
+        self.process = subprocess.Popen([chromium_path()] + flags + ['about:blank'],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+        self.events = []
+        self.next_id = 0
+        try:
+            self.socket = websocket.create_connection(self.page_socket(), timeout=60,
+                                                      suppress_origin=True)
+        except BaseException:
+            self.close()
+            raise
+        self.send('Page.enable')
+        self.send('Runtime.enable')
+        self.viewport(width, height)
+
+    def page_socket(self):
+        port_file = os.path.join(self.profile, 'DevToolsActivePort')
+        until = deadline(60)
+        while not os.path.exists(port_file) or len(open(port_file).read().split()) < 2:
+            if self.process.poll() is not None:
+                raise Failure('chromium ended with status %d before it listened: %s' % (
+                    self.process.returncode, self.process.stderr.read().decode()[-2000:]))
+            if time.monotonic() > until:
+                raise Failure('chromium did not listen for DevTools within 60 s')
+            time.sleep(0.05)
+        port = open(port_file).read().split()[0]
+        with urllib.request.urlopen('http://127.0.0.1:%s/json/list' % port, timeout=30) as reply:
+            pages = [t for t in json.load(reply) if t['type'] == 'page']
+        if not pages:
+            raise Failure('chromium has no tab to play in')
+        return pages[0]['webSocketDebuggerUrl']
+
+    def send(self, method, **params):
+        self.next_id += 1
+        asked = self.next_id
+        self.socket.send(json.dumps({'id': asked, 'method': method, 'params': params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get('id') == asked:
+                if 'error' in message:
+                    raise Failure('%s failed: %s' % (method, message['error']))
+                return message.get('result', {})
+            if 'method' in message:
+                self.events.append(message)
+
+    def viewport(self, width, height):
+        """Gives the page that many CSS pixels, one device pixel each."""
+        self.send('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
+
+    def console(self):
+        """What the page has written to its console so far, line by line."""
+        self.send('Runtime.evaluate', expression='0')
+        lines = []
+        for event in self.events:
+            if event['method'] == 'Runtime.consoleAPICalled':
+                lines.append(' '.join(str(a.get('value', '')) for a in event['params']['args']))
+        return lines
+
+    def evaluate(self, expression):
+        result = self.send('Runtime.evaluate', expression=expression, returnByValue=True)
+        if 'exceptionDetails' in result:
+            raise Failure('%s threw: %s' % (expression, result['exceptionDetails']))
+        return result['result'].get('value')
+
+    def navigate(self, url):
+        self.events.clear()
+        self.send('Page.navigate', url=url)
+
+    def screenshot(self, clip=None):
+        params = {'format': 'png'}
+        if clip:
+            params['clip'] = dict(zip(('x', 'y', 'width', 'height'), clip), scale=1)
+        data = self.send('Page.captureScreenshot', **params)['data']
+        return Image.open(io.BytesIO(base64.b64decode(data))).convert('RGB')
+
+    def mouse(self, kind, x, y, button='none', clicks=0):
+        self.send('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
+                  clickCount=clicks, buttons={'none': 0, 'left': 1, 'right': 2,
+                                              'middle': 4}[button] if kind == 'mousePressed'
+                  else 0)
+
+    def press(self, x, y, button='left'):
+        """The pointer moves there first, and the button is held as a person holds it."""
+        self.mouse('mouseMoved', x, y)
+        time.sleep(0.03)
+        self.mouse('mousePressed', x, y, button, 1)
+        time.sleep(0.05)
+        self.mouse('mouseReleased', x, y, button, 1)
+        time.sleep(0.03)
+
+    def double_press(self, x, y, button='left'):
+        """Two presses within a double-click's time, the second counted as the second."""
+        self.mouse('mouseMoved', x, y)
+        time.sleep(0.03)
+        for clicks in (1, 2):
+            self.mouse('mousePressed', x, y, button, clicks)
+            time.sleep(0.04)
+            self.mouse('mouseReleased', x, y, button, clicks)
+            time.sleep(0.04)
+
+    def close(self):
+        try:
+            if getattr(self, 'socket', None):
+                self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)

@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Plays the game's web page in headless Chromium with real presses and judges every step by
+the rules, as the X11 end-to-end test judges the desktop game.
+
+Usage: play_page.py PAGE_FOLDER FAILING_PAGE_FOLDER
+The second folder holds the same page whose first press on a cell fails, for the error dialog.
+"""
+
+import json
+import sys
+import time
+
+from browser import Browser, Failure, Server, deadline
+
+SILVER, WHITE, RED, YELLOW = (192, 192, 192), (255, 255, 255), (255, 0, 0), (255, 255, 0)
+BLACK = (0, 0, 0)
+# The window's button face, as Qt's Fusion style gives it on the desktop without a colour scheme.
+BUTTON_FACE = (239, 239, 239)
+SIZE = 505
+# Odd, so that the centred board lies on whole pixels, as the browser would place it anyway.
+VIEWPORT = (801, 701)
+
+
+def cell_rect(row, column):
+    return (20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30)
+
+
+def covered_pixel(x, y, background):
+    in_cell = (20 <= x < 484 and 20 <= y < 484 and (x - 20) % 31 < 30 and (y - 20) % 31 < 30)
+    return SILVER if in_cell else background
+
+
+class Look:
+    def __init__(self, board, row, column):
+        left, top, width, height = cell_rect(row, column)
+        self.pixels = board.crop((left, top, left + width, top + height)).tobytes()
+        self.colour = board.getpixel((left + 2, top + 2))
+        cell = board.crop((left + 1, top + 1, left + width - 1, top + height - 1))
+        self.caption = any(p != self.colour for p in cell.getdata())
+        self.dark = any(p == BLACK for p in cell.getdata())
+
+    def __eq__(self, other):
+        return self.pixels == other.pixels
+
+    def __str__(self):
+        return '#%02x%02x%02x%s' % (*self.colour, ' with caption' if self.caption else '')
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.browser = browser
+        browser.navigate(url)
+        self.origin = self.wait_for_board()
+
+    def wait_for_board(self):
+        """The board's place once the page shows it covered, in the page's pixels."""
+        until = deadline(120)
+        seen = 'nothing'
+        while time.monotonic() < until:
+            rect = self.browser.evaluate(
+                'JSON.stringify(document.getElementById("board").getBoundingClientRect())')
+            if rect:
+                r = json.loads(rect)
+                if r['width'] == SIZE and r['height'] == SIZE:
+                    origin = (r['x'], r['y'])
+                    board = self.browser.screenshot((*origin, SIZE, SIZE))
+                    if all(Look(board, i, j).colour == SILVER
+                           for i in range(1, 16) for j in range(1, 16)):
+                        return origin
+                    seen = 'a board whose cell 1,1 shows %s' % Look(board, 1, 1)
+                else:
+                    seen = 'a board of %g x %g' % (r['width'], r['height'])
+            time.sleep(0.1)
+        raise Failure('no covered board within 120 s; the page showed %s, and said: %s' % (
+            seen, self.browser.evaluate('document.body.innerText')))
+
+    def board(self):
+        return self.browser.screenshot((*self.origin, SIZE, SIZE))
+
+    def centre(self, row, column):
+        left, top, _, _ = cell_rect(row, column)
+        return self.origin[0] + left + 15, self.origin[1] + top + 15
+
+    def press(self, row, column, button='left'):
+        self.browser.press(*self.centre(row, column), button)
+
+    def wait_until(self, what, check):
+        until = deadline(20)
+        while True:
+            board = self.board()
+            if check(board):
+                return board
+            if time.monotonic() > until:
+                raise Failure('within 20 s: %s' % what)
+            time.sleep(0.05)
+
+    def wait_for(self, row, column, colour):
+        name = {SILVER: 'silver', WHITE: 'white', RED: 'red', YELLOW: 'yellow'}[colour]
+        return self.wait_until('cell %d,%d did not turn %s' % (row, column, name),
+                               lambda board: Look(board, row, column).colour == colour)
+
+    def wait_changed(self, row, column, before):
+        return self.wait_until('cell %d,%d did not react' % (row, column),
+                               lambda board: Look(board, row, column) != before)
+
+
+def first_cell_failing(board, check):
+    for i in range(1, 16):
+        for j in range(1, 16):
+            look = Look(board, i, j)
+            if not check(i, j, look):
+                return 'cell %d,%d shows %s' % (i, j, look)
+    return None
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def title_and_place(browser, page):
+    title = browser.evaluate('document.title')
+    expect(title == 'Vantorex', 'the page is titled %r' % title)
+    width, height = VIEWPORT
+    centred = ((width - SIZE) // 2, (height - SIZE) // 2)
+    place = tuple(int(v) for v in page.origin)
+    expect(place == centred, 'the board is at %s, not centred at %s' % (place, centred))
+
+
+def covered_board(page):
+    board = page.board()
+    background = board.getpixel((0, 0))
+    expect(background == BUTTON_FACE, 'the window shows #%02x%02x%02x around the cells' %
+           background)
+    for y in range(SIZE):
+        for x in range(SIZE):
+            shown = board.getpixel((x, y))
+            if shown != covered_pixel(x, y, background):
+                raise Failure('pixel %d,%d of the covered board is #%02x%02x%02x' % (
+                    x, y, *shown))
+
+
+def marks_and_other_presses(page):
+    page.press(3, 3, 'right')
+    page.wait_for(3, 3, YELLOW)
+    page.press(3, 3, 'right')
+    page.wait_for(3, 3, SILVER)
+    # Each press of a double click toggles once, so the cell ends as it began.
+    page.browser.double_press(*page.centre(5, 5), 'right')
+    page.press(5, 7, 'middle')
+    for gap in ((50, 115), (65, 143), (143, 143), (10, 10), (495, 300)):
+        at = (page.origin[0] + gap[0], page.origin[1] + gap[1])
+        page.browser.press(*at, 'left')
+        page.browser.press(*at, 'right')
+    # The marker proves that every press before it has been handled.
+    page.press(15, 15, 'right')
+    board = page.wait_for(15, 15, YELLOW)
+    changed = first_cell_failing(board, lambda i, j, look: (i, j) == (15, 15) or (
+        look.colour == SILVER and not look.caption))
+    expect(changed is None, 'after marks, a middle press and presses between the cells, %s' %
+           changed)
+    page.press(15, 15, 'right')
+    page.wait_for(15, 15, SILVER)
+
+
+def uncover_everything(page):
+    """Presses every covered cell, judging each press, and returns the mines it found."""
+    board = page.board()
+    regions = {}
+    for i in range(1, 16):
+        for j in range(1, 16):
+            if Look(board, i, j).colour != SILVER:
+                continue
+            # A double click uncovers twice, which shows the same as once.
+            if (i + j) % 3 == 0:
+                page.browser.double_press(*page.centre(i, j))
+            else:
+                page.press(i, j)
+            after = page.wait_changed(i, j, Look(board, i, j))
+            opened = {(r, c) for r in range(1, 16) for c in range(1, 16)
+                      if Look(board, r, c).colour == SILVER and Look(after, r, c).colour != SILVER}
+            look = Look(after, i, j)
+            if look.colour == WHITE and not look.caption:
+                regions[(i, j)] = opened
+            else:
+                expect(opened == {(i, j)}, 'a left press on %d,%d uncovered %s' % (
+                    i, j, sorted(opened)))
+            if look.colour == YELLOW:
+                raise Failure('a left press marked cell %d,%d' % (i, j))
+            board = after
+
+    mines = set()
+
+    def uncovered(i, j, look):
+        if look.colour == RED:
+            mines.add((i, j))
+        return look.colour == WHITE or (look.colour == RED and look.dark)
+
+    failing = first_cell_failing(board, uncovered)
+    expect(failing is None, 'with every cell pressed, %s' % failing)
+    expect(0 < len(mines) <= 15, '%d mines were found' % len(mines))
+
+    glyphs, empty = {}, set()
+    for i in range(1, 16):
+        for j in range(1, 16):
+            if (i, j) in mines:
+                continue
+            around = sum((i + di, j + dj) in mines for di in (-1, 0, 1) for dj in (-1, 0, 1))
+            look = Look(board, i, j)
+            expect(look.caption == (around > 0), 'cell %d,%d has %d mines around and shows %s' %
+                   (i, j, around, look))
+            if around == 0:
+                empty.add((i, j))
+                continue
+            expect(look.dark, 'cell %d,%d shows its count in no black' % (i, j))
+            # Cells with the same count show the same digit, and different counts differ.
+            known = glyphs.setdefault(around, look.pixels)
+            expect(known == look.pixels, 'cells with %d mines around show different digits' %
+                   around)
+    expect(len(set(glyphs.values())) == len(glyphs), 'two different counts look the same')
+
+    # Each press on an empty cell opened exactly its side-by-side region of empty cells.
+    for start, opened in regions.items():
+        expected, todo = {start}, [start]
+        while todo:
+            r, c = todo.pop()
+            for step in ((r - 1, c), (r, c + 1), (r + 1, c), (r, c - 1)):
+                if step in empty and step not in expected:
+                    expected.add(step)
+                    todo.append(step)
+        expect(opened == expected, 'a press on the empty cell %d,%d opened %s, not %s' % (
+            *start, sorted(opened), sorted(expected)))
+
+    # Marks toggle between yellow and silver on an uncovered cell too, leaving its caption.
+    mine = min(mines)
+    page.press(*mine, 'right')
+    expect(Look(page.wait_for(*mine, YELLOW), *mine).dark, 'a mark hid the X of %d,%d' % mine)
+    page.press(*mine, 'right')
+    expect(Look(page.wait_for(*mine, SILVER), *mine).dark, 'an unmarked mine %d,%d shows no X' %
+           mine)
+    return mines, board
+
+
+def new_board_each_load(browser, url, first):
+    """Another load brings another board: a cell soon shows what it did not on the first."""
+    page = Page(browser, url)
+    for i in range(1, 16):
+        for j in range(1, 16):
+            board = page.board()
+            if Look(board, i, j).colour != SILVER:
+                continue
+            page.press(i, j)
+            shown = Look(page.wait_changed(i, j, Look(board, i, j)), i, j)
+            if shown != Look(first, i, j):
+                return
+    raise Failure('a second load brought the same board back')
+
+
+def small_window_scrolls(browser, page):
+    board = page.board()
+    browser.viewport(300, 240)
+    try:
+        size = browser.evaluate('[document.documentElement.scrollWidth, '
+                                'document.documentElement.scrollHeight]')
+        expect(size[0] >= SIZE and size[1] >= SIZE,
+               'a 300 x 240 page scrolls over %s, less than the board' % size)
+        rect = browser.evaluate('(r => [r.width, r.height])(document.getElementById("board")'
+                                '.getBoundingClientRect())')
+        expect(rect == [SIZE, SIZE], 'in a 300 x 240 page the board is %s' % rect)
+        browser.evaluate('window.scrollTo(10000, 10000)')
+        # Scrolled to its far corner, the page shows the board's corner as it was, unscaled.
+        shown = browser.screenshot().crop((100, 40, 300, 240))
+        expect(shown.tobytes() == board.crop((305, 305, SIZE, SIZE)).tobytes(),
+               "scrolled to its end, the page does not show the board's corner as it was")
+    finally:
+        browser.viewport(*VIEWPORT)
+        browser.evaluate('window.scrollTo(0, 0)')
+
+
+def dialog_buttons(browser):
+    """The error dialog's buttons, by the places on the page that the failing page writes to its
+    console."""
+    until = deadline(20)
+    while time.monotonic() < until:
+        buttons = {}
+        for line in browser.console():
+            words = line.split()
+            if len(words) == 4 and words[0] == 'button':
+                buttons[words[1]] = (int(words[2]), int(words[3]))
+        if {'OK', 'Cancel'} <= buttons.keys():
+            return buttons
+        time.sleep(0.1)
+    raise Failure('no error dialog came up: the page said %s' % browser.console())
+
+
+def wait_for_line(browser, line, what):
+    until = deadline(20)
+    while line not in browser.console():
+        if time.monotonic() > until:
+            raise Failure('%s: the page said %s' % (what, browser.console()))
+        time.sleep(0.1)
+
+
+def error_dialog(browser, url):
+    page = Page(browser, url)
+    page.press(8, 8)
+    buttons = dialog_buttons(browser)
+    (left, top), (right, _) = buttons['OK'], buttons['Cancel']
+    answers = (left - 45, top - 20, right + 45, top + 20)
+    with_dialog = browser.screenshot().crop(answers)
+    # The dialog waits for its answer: a press on the board beside it neither reaches a cell
+    # nor hides the dialog behind the board.
+    page.press(15, 1, 'right')
+    page.press(15, 1)
+    time.sleep(1)
+    expect(Look(page.board(), 15, 1).colour == SILVER,
+           'a press on the board beside the error dialog reached the cell')
+    expect(browser.screenshot().crop(answers).tobytes() == with_dialog.tobytes(),
+           "after a press beside it, the error dialog's buttons are no longer shown")
+    browser.press(*buttons['OK'])
+    wait_for_line(browser, 'dialog closed', 'the dialog did not close on OK')
+    # OK goes on with the game: the dialog is gone and the board takes presses again.
+    page.wait_until('the board did not show again after OK', lambda board: not first_cell_failing(
+        board, lambda i, j, look: look.colour == SILVER and not look.caption))
+    page.press(1, 1, 'right')
+    page.wait_for(1, 1, YELLOW)
+    expect(browser.evaluate('qtLoader.status') == 'Running', 'after OK the game is %s' %
+           browser.evaluate('qtLoader.status'))
+
+    page = Page(browser, url)
+    page.press(8, 8)
+    browser.press(*dialog_buttons(browser)['Cancel'])
+    # Cancel ends the program with a failure, and the page says it has ended.
+    until = deadline(20)
+    while browser.evaluate('qtLoader.status') != 'Exited':
+        if time.monotonic() > until:
+            raise Failure('after Cancel the game is still %s' %
+                          browser.evaluate('qtLoader.status'))
+        time.sleep(0.1)
+    code = browser.evaluate('qtLoader.exitCode')
+    expect(code == 1, 'Cancel ended the game with status %r' % code)
+    said = browser.evaluate('document.body.innerText').strip()
+    expect(said == 'The game has ended. Reload the page to play again.',
+           'after Cancel the page says %r' % said)
+
+
+def main():
+    page_folder, failing_folder = sys.argv[1:3]
+    pages, failing = Server(page_folder), Server(failing_folder)
+    browser = Browser(*VIEWPORT)
+    try:
+        steps = []
+
+        def step(name, run):
+            started = time.monotonic()
+            run()
+            steps.append(name)
+            print('ok: %s (%.1f s)' % (name, time.monotonic() - started), flush=True)
+
+        url = pages.url('index.html')
+        page = Page(browser, url)
+        step('the page is titled Vantorex, with the board centred', lambda:
+             title_and_place(browser, page))
+        step('the covered board, pixel for pixel', lambda: covered_board(page))
+        step('right, double right and middle presses, and presses between cells', lambda:
+             marks_and_other_presses(page))
+        found = {}
+        step('left presses uncover by the rules: numbers, spreads and mines', lambda:
+             found.update(board=uncover_everything(page)[1]))
+        step('a page smaller than the board scrolls, and the board keeps its size', lambda:
+             small_window_scrolls(browser, page))
+        step('another load brings another board', lambda:
+             new_board_each_load(browser, url, found['board']))
+        step("the error dialog's OK goes on and its Cancel ends the game", lambda:
+             error_dialog(browser, failing.url('index.html')))
+    except Failure as failure:
+        print('web page: %s' % failure, flush=True)
+        return 1
+    finally:
+        browser.close()
+        pages.close()
+        failing.close()
+    print('web page: all %d steps passed in headless Chromium' % len(steps))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
