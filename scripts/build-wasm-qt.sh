@@ -16,7 +16,7 @@ if [[ $# -ne 1 ]]; then
 fi
 prefix=$(realpath -m "$1")
 
-ensure_packages "${wasm_packages[@]}" qt6-base-dev-tools dpkg-dev xz-utils patch
+ensure_packages "${wasm_packages[@]}" qt6-base-dev-tools dpkg-dev xz-utils patch python3-fonttools
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 
 # What stays on, and why, among what a plain qtbase for the browser has:
@@ -26,11 +26,11 @@ host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 # - the Fusion style, as on the Linux desktop, and QMessageBox for the error dialog, with the
 #   buttons, labels, check box, shortcuts and actions it is built from, and imageformat_xpm for
 #   its icon;
-# - FreeType with Qt's own copy, which the plugin's font database is, and png.
+# - FreeType with Qt's own copy, which the plugin's font database is, for TrueType fonts only.
 # Off, as nothing of the game uses them:
 features_off=(
     # Core
-    gestures mimetype-database process sharedmemory systemsemaphore filesystemwatcher
+    sha3-fast gestures mimetype-database process sharedmemory systemsemaphore filesystemwatcher
     translation jalalicalendar hijricalendar islamiccivilcalendar timezone datetimeparser
     proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
     concatenatetablesproxymodel stringlistmodel topleveldomain
@@ -77,6 +77,13 @@ dpkg-source -x "$work"/qt6-base_*.dsc "$work/source" >/dev/null
 for patch in "$project_root"/scripts/wasm-qt-patches/*.patch; do
     patch -d "$work/source" -p1 --quiet <"$patch"
 done
+# The one font every page carries keeps only the Latin letters, digits and punctuation: three
+# quarters of its size are other scripts and symbols, which neither the game nor its error
+# dialog shows. fontTools keeps the font's own times, so that the subset is the same each time.
+font=$work/source/src/3rdparty/wasm/DejaVuSans.ttf
+/usr/bin/python3 -m fontTools.subset "$font" --output-file="$font.subset" \
+    --unicodes=U+0020-007E,U+00A0-00FF,U+2000-206F,U+20AC,U+FFFD
+mv "$font.subset" "$font"
 
 use_emscripten "$work/emsdk"
 
@@ -84,7 +91,7 @@ configure=(-platform wasm-emscripten -qt-host-path /usr
     -prefix "$prefix" -opensource -confirm-license
     -static -release -optimize-size -no-feature-thread
     -nomake examples -nomake tests
-    -no-dbus -no-icu -no-harfbuzz -no-libjpeg -qt-zlib -qt-libpng -qt-freetype -qt-pcre
+    -no-dbus -no-icu -no-harfbuzz -no-libjpeg -no-libpng -qt-zlib -qt-freetype -qt-pcre
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-feature-printsupport -no-feature-testlib)
 for feature in "${features_off[@]}"; do

@@ -76,6 +76,7 @@ project_version() {
 build_packages=(cmake ninja-build g++ qt6-base-dev)
 # emscripten's optimiser needs Debian's acorn, and the page is played in Debian's Chromium.
 wasm_packages=(cmake ninja-build emscripten node-acorn)
+browser_packages=(chromium python3-websocket python3-pil)
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
 # The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
 wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
@@ -104,14 +105,16 @@ windows_configure_and_build() {
 # use_emscripten DIR: sets up Debian's emscripten for Qt for the browser, which looks for it in
 # EMSDK as an emsdk lays it out: DIR becomes such a folder, holding links to Debian's.
 use_emscripten() {
-    local emsdk=$1/upstream/emscripten tool
+    local folder emsdk tool
+    folder=$(realpath -m "$1")
+    emsdk=$folder/upstream/emscripten
     mkdir -p "$emsdk"
-    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$1/.emscripten"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$folder/.emscripten"
     for tool in emcc em++ emar emranlib; do
         ln -sfn "/usr/bin/$tool" "$emsdk/$tool"
     done
     ln -sfn /usr/share/emscripten/cmake "$emsdk/cmake"
-    export EMSDK=$1
+    export EMSDK=$folder
     # Its toolchain file finds the rest of emscripten through the real folder, not the link.
     export EMSCRIPTEN=/usr/share/emscripten
     # Its optimiser needs acorn, which Debian keeps where only Debian's own node looks.

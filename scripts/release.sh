@@ -1,10 +1,13 @@
 #!/bin/bash
 # Makes a release of the checkout's commit in dist/: the source archive, the Debian package, the
-# zips and installers for 32-bit and 64-bit Windows, and SHA256SUMS. The same commit gives the
-# same bytes whoever builds it, wherever and whenever. The static Qts for Windows are named as
-# for the test command, by VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64 (a prefix or a .tar.xz
-# of one). A release is made with the trimmed Qts that scripts/build-windows-qt.sh builds; a full
-# Qt is taken too, with a warning, as its games are over three times the size.
+# zips and installers for 32-bit and 64-bit Windows, the web page's zip, and SHA256SUMS. The same
+# commit gives the same bytes whoever builds it, wherever and whenever. The Qts are named as for
+# the test command: the static ones for Windows by VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64,
+# the one for the browser by VANTOREX_WASM_QT (each a prefix or a .tar.xz of one). A release is
+# made with the trimmed Qts that scripts/build-windows-qt.sh and scripts/build-wasm-qt.sh build;
+# a full Qt is taken too, with a warning, as its games are larger.
+#   bash scripts/release.sh [--without-web]
+# --without-web leaves the web zip out, for a machine with no Qt for the browser.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 refuse() {
@@ -12,6 +15,12 @@ refuse() {
     exit 1
 }
 cd "$project_root"
+web=yes
+case ${1:-} in
+    --without-web) web= ;;
+    '') ;;
+    *) refuse "unknown option $1; the one option is --without-web" ;;
+esac
 
 # A release is what a commit describes, and nothing else.
 git rev-parse --verify -q HEAD >/dev/null || refuse "$project_root is not a git checkout"
@@ -21,6 +30,10 @@ for variable in VANTOREX_WINDOWS_QT VANTOREX_WINDOWS_QT64; do
     [[ -n ${!variable:-} && -e ${!variable} ]] \
         || refuse "$variable names no static Qt for Windows (a prefix or a .tar.xz of one)"
 done
+if [[ -n $web && ( -z ${VANTOREX_WASM_QT:-} || ! -e $VANTOREX_WASM_QT ) ]]; then
+    refuse "VANTOREX_WASM_QT names no Qt for the browser (a prefix or a .tar.xz of one);" \
+        "--without-web leaves the web zip out"
+fi
 
 ensure_packages "${build_packages[@]}" "${windows_packages[@]}" dpkg-dev wixl msitools faketime
 
@@ -61,6 +74,18 @@ for variable in VANTOREX_WINDOWS_QT VANTOREX_WINDOWS_QT64; do
 done
 release_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32
 release_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64
+
+if [[ -n $web ]]; then
+    ensure_packages "${wasm_packages[@]}"
+    if ! grep -qE '^QT.widgets.disabled_features = .*\<itemviews\>' \
+        "$(unpacked_prefix "$VANTOREX_WASM_QT")/mkspecs/modules/qt_lib_widgets.pri"; then
+        echo "release: VANTOREX_WASM_QT is not the trimmed Qt that releases are made with" \
+             "(scripts/build-wasm-qt.sh); its page is larger" >&2
+    fi
+    web_configure_and_build "$VANTOREX_WASM_QT" "$work/web" -DBUILD_TESTING=OFF >/dev/null
+    (cd "$work/web" && cpack -G ZIP >/dev/null)
+    cp "$work/web/vantorex-$version-web.zip" "$dist/"
+fi
 
 (cd "$dist" && sha256sum -- vantorex* >SHA256SUMS)
 echo "dist/ holds the release of $(git rev-parse --short HEAD), version $version:"

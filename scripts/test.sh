@@ -7,7 +7,10 @@
 # one), it runs, plays and installs both builds under it; where VANTOREX_WINDOWS_FULL_QT and
 # VANTOREX_WINDOWS_FULL_QT64 name the full static Qts beside trimmed ones, it checks that each
 # build shows the board and the error dialog as the same built with the full Qt; and, given both
-# Qts, it builds the release twice, from two clones, and compares the two byte for byte.
+# Qts, it builds the release twice, from two clones, and compares the two byte for byte. Before
+# the Windows checks, where VANTOREX_WASM_QT names a Qt for the browser (a prefix or a .tar.xz of
+# one, as scripts/build-wasm-qt.sh makes), it builds the web page and plays it in headless
+# Chromium; the release then holds the web zip too.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -33,6 +36,15 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 echo "== Qt 5.15"
 configure_and_build "$project_root/build/qt5" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_QT=Qt5
 ctest --test-dir "$project_root/build/qt5" --output-on-failure --label-exclude 'packaging|windows'
+
+echo "== Web page"
+if [[ -z ${VANTOREX_WASM_QT:-} ]]; then
+    echo "skipped: VANTOREX_WASM_QT names no Qt for the browser (scripts/build-wasm-qt.sh builds one)"
+else
+    ensure_packages "${wasm_packages[@]}" "${browser_packages[@]}"
+    web_configure_and_build "$VANTOREX_WASM_QT" "$project_root/build/web"
+    ctest --test-dir "$project_root/build/web" --output-on-failure
+fi
 
 echo "== Windows"
 if [[ -z "${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}" ]]; then
