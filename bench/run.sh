@@ -1,10 +1,12 @@
 #!/bin/bash
 # Builds in Release and prints the benchmark tables: the board with Qt 6, start-up with Qt 6 and
-# with Qt 5.15, and, where VANTOREX_WINDOWS_WINE names the WoW64 Wine and VANTOREX_WINDOWS_QT and
-# VANTOREX_WINDOWS_QT64 the static Qts, as for the test command, start-up of each Windows build
-# under that Wine; where VANTOREX_WINDOWS_FULL_QT and VANTOREX_WINDOWS_FULL_QT64 name the full
-# static Qts beside trimmed ones, the sizes and start-up of the game against the game built with
-# them and a plain Win32 program. Optional argument: start-up runs of each program (>= 10).
+# with Qt 5.15; where VANTOREX_WASM_QT names a Qt for the browser, the web page's size and load
+# time against a bare window's page; where VANTOREX_WINDOWS_WINE names the WoW64 Wine and
+# VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64 the static Qts, as for the test command, start-up
+# of each Windows build under that Wine; where VANTOREX_WINDOWS_FULL_QT and
+# VANTOREX_WINDOWS_FULL_QT64 name the full static Qts beside trimmed ones, the sizes and start-up
+# of the game against the game built with them and a plain Win32 program. Optional argument:
+# start-up runs (and web page loads) of each program (>= 10).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
@@ -32,6 +34,15 @@ echo
 "$build/bench/bench_startup" "${1:-31}"
 echo
 "$build_qt5/bench/bench_startup" "${1:-31}"
+
+if [[ -n ${VANTOREX_WASM_QT:-} ]]; then
+    ensure_packages "${wasm_packages[@]}" "${browser_packages[@]}"
+    web=$project_root/build/bench-web
+    web_configure_and_build "$VANTOREX_WASM_QT" "$web" -DVANTOREX_BENCH=ON >/dev/null
+    echo
+    /usr/bin/python3 "$project_root/bench/web_load.py" "$web/page" "$web/bench/baseline" \
+        "${1:-31}"
+fi
 
 [[ -n ${VANTOREX_WINDOWS_WINE:-} ]] || exit 0
 ensure_packages "${windows_packages[@]}" "${wine_packages[@]}" wixl msitools faketime

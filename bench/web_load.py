@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The game's web page beside a bare 225-label window's, built with the same Qt: what each page
+transfers, raw and gzipped, and how long headless Chromium takes from navigation to showing the
+covered board, over alternated loads with the browser's cache off.
+
+Usage: web_load.py GAME_PAGE_FOLDER BARE_PAGE_FOLDER [LOADS_OF_EACH]
+"""
+
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
+from browser import Browser, Failure, Server, deadline  # noqa: E402
+
+VIEWPORT = (801, 701)
+SIZE = 505
+SILVER = (192, 192, 192)
+
+
+def page_files(folder, program):
+    return [os.path.join(folder, name) for name in
+            ('index.html', 'qtloader.js', program + '.js', program + '.wasm')]
+
+
+def sizes(files):
+    raw = sum(os.path.getsize(f) for f in files)
+    packed = sum(len(gzip.compress(open(f, 'rb').read(), 9, mtime=0)) for f in files)
+    return raw, packed
+
+
+def shows_covered_board(shot):
+    return all(shot.getpixel((20 + 31 * j + 15, 20 + 31 * i + 15)) == SILVER
+               for i in range(15) for j in range(15))
+
+
+def load_time(browser, url):
+    """Milliseconds from asking for the page to a screenshot showing its covered board."""
+    origin = ((VIEWPORT[0] - SIZE) // 2, (VIEWPORT[1] - SIZE) // 2)
+    browser.navigate('about:blank')
+    started = time.monotonic()
+    browser.navigate(url)
+    until = deadline(120)
+    while True:
+        try:
+            if shows_covered_board(browser.screenshot((*origin, SIZE, SIZE))):
+                return (time.monotonic() - started) * 1000
+        except Failure as failure:
+            # While the new page is being committed, the tab has no page to capture.
+            if 'Not attached to an active page' not in str(failure):
+                raise
+        if time.monotonic() > until:
+            raise Failure('%s showed no covered board within 120 s' % url)
+
+
+def main():
+    game_folder, bare_folder = sys.argv[1:3]
+    loads = int(sys.argv[3]) if len(sys.argv) > 3 else 31
+    game_files, bare_files = page_files(game_folder, 'vantorex'), page_files(bare_folder,
+                                                                              'bench_baseline')
+    game, bare = Server(game_folder), Server(bare_folder)
+    browser = Browser(*VIEWPORT)
+    times = {'game': [], 'bare': []}
+    try:
+        browser.send('Network.enable')
+        browser.send('Network.setCacheDisabled', cacheDisabled=True)
+        # One load of each first, which the figures leave out, as the machine warms up.
+        load_time(browser, game.url('index.html'))
+        load_time(browser, bare.url('index.html'))
+        for _ in range(loads):
+            times['game'].append(load_time(browser, game.url('index.html')))
+            times['bare'].append(load_time(browser, bare.url('index.html')))
+    finally:
+        browser.close()
+        game.close()
+        bare.close()
+
+    game_wasm, bare_wasm = sizes(game_files[3:]), sizes(bare_files[3:])
+    game_page, bare_page = sizes(game_files), sizes(bare_files)
+    game_median, bare_median = statistics.median(times['game']), statistics.median(times['bare'])
+    rows = [
+        ('.wasm, bytes', game_wasm[0], bare_wasm[0], '5,000,000'),
+        ('.wasm, gzipped', game_wasm[1], bare_wasm[1], ''),
+        ('the page (4 files), bytes', game_page[0], bare_page[0], ''),
+        ('the page, gzipped', game_page[1], bare_page[1], '2,000,000'),
+        ('navigation to covered board, median ms', round(game_median), round(bare_median), ''),
+        ('  fastest ms', round(min(times['game'])), round(min(times['bare'])), ''),
+        ('  slowest ms', round(max(times['game'])), round(max(times['bare'])), ''),
+    ]
+    print('| %-40s | %12s | %12s | %10s |' % (
+        'web page, %d alternated loads each' % loads, 'game', 'bare window', 'target'))
+    print('|%s|%s|%s|%s|' % ('-' * 42, '-' * 14, '-' * 14, '-' * 12))
+    for label, game_value, bare_value, target in rows:
+        print('| %-40s | %12s | %12s | %10s |' % (label, '{:,}'.format(game_value),
+                                                  '{:,}'.format(bare_value), target))
+    print('| %-40s | %12.3f | %12s | %10s |' % ('median time against the bare window',
+                                                game_median / bare_median, '1', '1.05'))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
