@@ -11,9 +11,6 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Vantorex"));
     window.resize(505, 505);
-#if defined(Q_OS_WASM)
-    window.setWindowFlag(Qt::FramelessWindowHint);
-#endif
     for (int i = 0; i < 15; ++i) {
         for (int j = 0; j < 15; ++j)
             AddPlainLabel(&window, i, j);

@@ -85,11 +85,6 @@ int main(int argc, char *argv[])
     application.SetUp();
 
     TForm1 window;
-#if defined(Q_OS_WASM)
-    // The page is the window: its title is the page's, and the board fills the space the page
-    // gives it, with no frame of Qt's drawn around it.
-    window.setWindowFlag(Qt::FramelessWindowHint);
-#endif
     PlaceAtDesktopCentre(&window);
     window.show();
     return application.exec();

@@ -64,7 +64,6 @@ int main(int argc, char *argv[])
     FirstPressFails fault;
     application.installEventFilter(&fault);
     TForm1 window;
-    window.setWindowFlag(Qt::FramelessWindowHint);
     PlaceAtDesktopCentre(&window);
     window.show();
     return application.exec();

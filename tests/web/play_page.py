@@ -141,8 +141,13 @@ def covered_board(page):
 
 
 def marks_and_other_presses(page):
+    # A right press marks a cell, and opens no menu of the browser's over the board.
+    page.browser.evaluate("window.menus = []; window.addEventListener('contextmenu', "
+                          "(event) => window.menus.push(event.defaultPrevented))")
     page.press(3, 3, 'right')
     page.wait_for(3, 3, YELLOW)
+    menus = page.browser.evaluate('window.menus')
+    expect(menus == [True], "a right press left the browser's menus %s to open" % menus)
     page.press(3, 3, 'right')
     page.wait_for(3, 3, SILVER)
     # Each press of a double click toggles once, so the cell ends as it began.
@@ -267,8 +272,12 @@ def small_window_scrolls(browser, page):
         rect = browser.evaluate('(r => [r.width, r.height])(document.getElementById("board")'
                                 '.getBoundingClientRect())')
         expect(rect == [SIZE, SIZE], 'in a 300 x 240 page the board is %s' % rect)
+        # Scrolled to either end, the page shows that corner of the board as it was, unscaled.
+        browser.evaluate('window.scrollTo(0, 0)')
+        shown = browser.screenshot().crop((0, 0, 200, 200))
+        expect(shown.tobytes() == board.crop((0, 0, 200, 200)).tobytes(),
+               "scrolled to its start, the page does not show the board's corner as it was")
         browser.evaluate('window.scrollTo(10000, 10000)')
-        # Scrolled to its far corner, the page shows the board's corner as it was, unscaled.
         shown = browser.screenshot().crop((100, 40, 300, 240))
         expect(shown.tobytes() == board.crop((305, 305, SIZE, SIZE)).tobytes(),
                "scrolled to its end, the page does not show the board's corner as it was")
