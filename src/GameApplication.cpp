@@ -75,18 +75,20 @@ void TGameApplication::ReportError(const QString &message)
             this,
             [this, message] {
 #if defined(Q_OS_WASM)
-                // A page cannot wait for the answer, so the dialog answers when it closes. A
-                // tab cannot close itself either: the program ends, and the page says so.
-                auto *box = new QMessageBox(QMessageBox::Critical, applicationName(),
-                                            ErrorText(message),
-                                            QMessageBox::Ok | QMessageBox::Cancel);
+                // A page cannot wait inside a press for the answer, so the answer is acted on
+                // when the dialog closes; modal for the whole application, as exec() makes it,
+                // the board waits too. A tab cannot close itself: Cancel ends the program with
+                // the failure's status, and the page says so.
+                auto *box =
+                        new QMessageBox(QMessageBox::Critical, applicationName(),
+                                        ErrorText(message), QMessageBox::Ok | QMessageBox::Cancel);
                 box->setAttribute(Qt::WA_DeleteOnClose);
                 box->setDefaultButton(QMessageBox::Ok);
+                box->setWindowModality(Qt::ApplicationModal);
                 connect(box, &QMessageBox::finished, this, [](int answer) {
                     if (answer == QMessageBox::Cancel)
                         emscripten_force_exit(1);
                 });
-                box->setWindowModality(Qt::ApplicationModal);
                 box->show();
 #else
                 QMessageBox box(QMessageBox::Critical, applicationName(), ErrorText(message),
