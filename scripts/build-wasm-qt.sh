@@ -16,7 +16,8 @@ if [[ $# -ne 1 ]]; then
 fi
 prefix=$(realpath -m "$1")
 
-ensure_packages "${wasm_packages[@]}" qt6-base-dev-tools dpkg-dev xz-utils patch python3-fonttools
+ensure_packages "${wasm_packages[@]}" qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils patch \
+    python3-fonttools
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 
 # What stays on, and why, among what a plain qtbase for the browser has:
@@ -67,7 +68,8 @@ mkdir -p "$work/apt/lists/partial" "$work/apt/sources.list.d" "$work/apt/cache/a
 cat >"$work/apt/sources.list" <<EOF
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
 EOF
-apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/sources.list.d"
+apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list"
+    -o "Dir::Etc::SourceParts=$work/apt/sources.list.d"
     -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
     -o APT::Sandbox::User=root)
 (cd "$work" && apt-get "${apt_options[@]}" -qq update &&
@@ -98,7 +100,8 @@ for feature in "${features_off[@]}"; do
     configure+=("-no-feature-$feature")
 done
 cd "$work/build"
-"$work/source/configure" "${configure[@]}" -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -print-multiarch)/cmake
+"$work/source/configure" "${configure[@]}" -- \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
 cmake --build . --parallel "$(nproc)"
 rm -rf "$prefix"
 cmake --install .

@@ -39,7 +39,7 @@ ctest --test-dir "$project_root/build/qt5" --output-on-failure --label-exclude '
 
 echo "== Web page"
 if [[ -z ${VANTOREX_WASM_QT:-} ]]; then
-    echo "skipped: VANTOREX_WASM_QT names no Qt for the browser (scripts/build-wasm-qt.sh builds one)"
+    echo "skipped: VANTOREX_WASM_QT names no Qt for the browser, as scripts/build-wasm-qt.sh makes"
 else
     ensure_packages "${wasm_packages[@]}" "${browser_packages[@]}"
     web_configure_and_build "$VANTOREX_WASM_QT" "$project_root/build/web"

@@ -23,7 +23,8 @@ second=$elsewhere/somewhere/else/deeper/vantorex-copy
 options=()
 [[ -n ${VANTOREX_WASM_QT:-} ]] || options=(--without-web)
 (umask 022 && git clone -q "$checkout" "$first")
-(cd "$first" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 bash scripts/release.sh "${options[@]}" >/dev/null)
+(cd "$first" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 \
+    bash scripts/release.sh "${options[@]}" >/dev/null)
 (umask 077 && git clone -q "$checkout" "$second")
 (cd "$second" && umask 077 && TZ=Pacific/Kiritimati LC_ALL=POSIX \
     bash scripts/release.sh "${options[@]}" >/dev/null)
