@@ -5,8 +5,8 @@
 # with Debian's emscripten and this machine's Qt 6 of the same version for moc, uic and rcc.
 # Leaves the prefix and, beside it, PREFIX.tar.xz, which the test command takes too.
 #   bash scripts/build-wasm-qt.sh PREFIX
-# Takes about 25 minutes on 8 cores, most of it in configure, which runs emscripten's compiler
-# for each of its checks.
+# Takes about 7 minutes on 8 cores. Built again at the same prefix, the archive has the same
+# bytes.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -81,10 +81,12 @@ for patch in "$project_root"/scripts/wasm-qt-patches/*.patch; do
 done
 # The one font every page carries keeps only the Latin letters, digits and punctuation: three
 # quarters of its size are other scripts and symbols, which neither the game nor its error
-# dialog shows. fontTools keeps the font's own times, so that the subset is the same each time.
+# dialog shows. fontTools keeps the times inside the font, and the file keeps the source's time,
+# which rcc stores beside it, so that the subset is the same each time.
 font=$work/source/src/3rdparty/wasm/DejaVuSans.ttf
 /usr/bin/python3 -m fontTools.subset "$font" --output-file="$font.subset" \
     --unicodes=U+0020-007E,U+00A0-00FF,U+2000-206F,U+20AC,U+FFFD
+touch -r "$font" "$font.subset"
 mv "$font.subset" "$font"
 
 use_emscripten "$work/emsdk"
