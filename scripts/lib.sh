@@ -74,9 +74,10 @@ project_version() {
 }
 
 build_packages=(cmake ninja-build g++ qt6-base-dev)
-# emscripten's optimiser needs Debian's acorn, and the page is played in Debian's Chromium.
+# emscripten's optimiser needs Debian's acorn, and the page is played in Debian's Chromium, whose
+# sandbox helper lets it run sandboxed for a user where the kernel gives it no namespaces.
 wasm_packages=(cmake ninja-build emscripten node-acorn)
-browser_packages=(chromium python3-websocket python3-pil)
+browser_packages=(chromium chromium-sandbox python3-websocket python3-pil)
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
 # The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
 wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
