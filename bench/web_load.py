@@ -14,10 +14,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
 from browser import Browser, Failure, Server, deadline  # noqa: E402
-
-VIEWPORT = (801, 701)
-SIZE = 505
-SILVER = (192, 192, 192)
+from play_page import SIZE, VIEWPORT, is_covered  # noqa: E402
 
 
 def page_files(folder, program):
@@ -31,11 +28,6 @@ def sizes(files):
     return raw, packed
 
 
-def shows_covered_board(shot):
-    return all(shot.getpixel((20 + 31 * j + 15, 20 + 31 * i + 15)) == SILVER
-               for i in range(15) for j in range(15))
-
-
 def load_time(browser, url):
     """Milliseconds from asking for the page to a screenshot showing its covered board."""
     origin = ((VIEWPORT[0] - SIZE) // 2, (VIEWPORT[1] - SIZE) // 2)
@@ -45,7 +37,7 @@ def load_time(browser, url):
     until = deadline(120)
     while True:
         try:
-            if shows_covered_board(browser.screenshot((*origin, SIZE, SIZE))):
+            if is_covered(browser.screenshot((*origin, SIZE, SIZE))):
                 return (time.monotonic() - started) * 1000
         except Failure as failure:
             # While the new page is being committed, the tab has no page to capture.

@@ -86,18 +86,22 @@ wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcur
 # its initramfs holds.
 emulated_pc_packages=(qemu-system-x86 busybox-static)
 
+# forget_other_qt DIR PREFIX: CMake keeps the Qt it first found in its cache, so a build folder
+# configured with a Qt other than PREFIX is removed, to be built again from scratch.
+forget_other_qt() {
+    if [[ -f $1/CMakeCache.txt ]] \
+        && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$2" "$1/CMakeCache.txt"; then
+        rm -rf "$1"
+    fi
+}
+
 # windows_configure_and_build TRIPLE QT DIR [CMAKE_OPTION...]: a Release build of the Windows
 # game for that MinGW-w64 target, against the static Qt given as a prefix or a .tar.xz.
 windows_configure_and_build() {
     local triple=$1 qt=$2 dir=$3 prefix
     shift 3
     prefix=$(unpacked_prefix "$qt")
-    # CMake keeps the Qt it first found in its cache, so a folder built with another Qt is
-    # built again from scratch.
-    if [[ -f $dir/CMakeCache.txt ]] \
-        && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" "$dir/CMakeCache.txt"; then
-        rm -rf "$dir"
-    fi
+    forget_other_qt "$dir" "$prefix"
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_QT=Qt5 \
         -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/toolchains/$triple.cmake" \
         -DCMAKE_PREFIX_PATH="$prefix" "$@"
@@ -129,10 +133,7 @@ web_configure_and_build() {
     shift 2
     prefix=$(unpacked_prefix "$qt")
     use_emscripten "$project_root/build/emsdk"
-    if [[ -f $dir/CMakeCache.txt ]] \
-        && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" "$dir/CMakeCache.txt"; then
-        rm -rf "$dir"
-    fi
+    forget_other_qt "$dir" "$prefix"
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=MinSizeRel -DVANTOREX_QT=Qt6 \
         -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \

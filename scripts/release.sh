@@ -64,24 +64,23 @@ release_windows() {
     cmake --build "$dir" --target msi >/dev/null
     cp "$dir/vantorex-$version-$3.zip" "$dir/vantorex-$version-$3.msi" "$dist/"
 }
-# A trimmed Qt's widgets have no item views.
-for variable in VANTOREX_WINDOWS_QT VANTOREX_WINDOWS_QT64; do
+# warn_if_untrimmed VARIABLE SCRIPT WHAT: says so, and that WHAT is larger, when the Qt the
+# variable names is not the trimmed one SCRIPT builds; a trimmed Qt's widgets have no item views.
+warn_if_untrimmed() {
     if ! grep -qE '^QT.widgets.disabled_features = .*\<itemviews\>' \
-        "$(unpacked_prefix "${!variable}")/mkspecs/modules/qt_lib_widgets.pri"; then
-        echo "release: $variable is not the trimmed Qt that releases are made with" \
-             "(scripts/build-windows-qt.sh); its games are larger" >&2
+        "$(unpacked_prefix "${!1}")/mkspecs/modules/qt_lib_widgets.pri"; then
+        echo "release: $1 is not the trimmed Qt that releases are made with ($2); its $3" \
+             "larger" >&2
     fi
-done
+}
+warn_if_untrimmed VANTOREX_WINDOWS_QT scripts/build-windows-qt.sh "games are"
+warn_if_untrimmed VANTOREX_WINDOWS_QT64 scripts/build-windows-qt.sh "games are"
 release_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32
 release_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64
 
 if [[ -n $web ]]; then
     ensure_packages "${wasm_packages[@]}"
-    if ! grep -qE '^QT.widgets.disabled_features = .*\<itemviews\>' \
-        "$(unpacked_prefix "$VANTOREX_WASM_QT")/mkspecs/modules/qt_lib_widgets.pri"; then
-        echo "release: VANTOREX_WASM_QT is not the trimmed Qt that releases are made with" \
-             "(scripts/build-wasm-qt.sh); its page is larger" >&2
-    fi
+    warn_if_untrimmed VANTOREX_WASM_QT scripts/build-wasm-qt.sh "page is"
     web_configure_and_build "$VANTOREX_WASM_QT" "$work/web" -DBUILD_TESTING=OFF >/dev/null
     (cd "$work/web" && cpack -G ZIP >/dev/null)
     cp "$work/web/vantorex-$version-web.zip" "$dist/"

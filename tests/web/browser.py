@@ -156,11 +156,12 @@ class Browser:
         data = self.send('Page.captureScreenshot', **params)['data']
         return Image.open(io.BytesIO(base64.b64decode(data))).convert('RGB')
 
+    HELD = {'none': 0, 'left': 1, 'right': 2, 'middle': 4}
+
     def mouse(self, kind, x, y, button='none', clicks=0):
+        held = self.HELD[button] if kind == 'mousePressed' else 0
         self.send('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
-                  clickCount=clicks, buttons={'none': 0, 'left': 1, 'right': 2,
-                                              'middle': 4}[button] if kind == 'mousePressed'
-                  else 0)
+                  clickCount=clicks, buttons=held)
 
     def press(self, x, y, button='left'):
         """The pointer moves there first, and the button is held as a person holds it."""

@@ -6,7 +6,6 @@ Usage: play_page.py PAGE_FOLDER FAILING_PAGE_FOLDER
 The second folder holds the same page whose first press on a cell fails, for the error dialog.
 """
 
-import json
 import sys
 import time
 
@@ -23,6 +22,12 @@ VIEWPORT = (801, 701)
 
 def cell_rect(row, column):
     return (20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30)
+
+
+def is_covered(board):
+    """Every cell shows silver, read where a cell's colour is read, at its corner."""
+    return all(board.getpixel((cell_rect(i, j)[0] + 2, cell_rect(i, j)[1] + 2)) == SILVER
+               for i in range(1, 16) for j in range(1, 16))
 
 
 def covered_pixel(x, y, background):
@@ -57,19 +62,16 @@ class Page:
         until = deadline(120)
         seen = 'nothing'
         while time.monotonic() < until:
-            rect = self.browser.evaluate(
-                'JSON.stringify(document.getElementById("board").getBoundingClientRect())')
-            if rect:
-                r = json.loads(rect)
-                if r['width'] == SIZE and r['height'] == SIZE:
-                    origin = (r['x'], r['y'])
-                    board = self.browser.screenshot((*origin, SIZE, SIZE))
-                    if all(Look(board, i, j).colour == SILVER
-                           for i in range(1, 16) for j in range(1, 16)):
-                        return origin
-                    seen = 'a board whose cell 1,1 shows %s' % Look(board, 1, 1)
-                else:
-                    seen = 'a board of %g x %g' % (r['width'], r['height'])
+            x, y, width, height = self.browser.evaluate(
+                '(r => [r.x, r.y, r.width, r.height])'
+                '(document.getElementById("board").getBoundingClientRect())')
+            if (width, height) == (SIZE, SIZE):
+                board = self.browser.screenshot((x, y, SIZE, SIZE))
+                if is_covered(board):
+                    return x, y
+                seen = 'a board whose cell 1,1 shows %s' % Look(board, 1, 1)
+            else:
+                seen = 'a board of %g x %g' % (width, height)
             time.sleep(0.1)
         raise Failure('no covered board within 120 s; the page showed %s, and said: %s' % (
             seen, self.browser.evaluate('document.body.innerText')))
@@ -169,7 +171,7 @@ def marks_and_other_presses(page):
 
 
 def uncover_everything(page):
-    """Presses every covered cell, judging each press, and returns the mines it found."""
+    """Presses every covered cell, judging each press, and returns the board it leaves."""
     board = page.board()
     regions = {}
     for i in range(1, 16):
@@ -243,7 +245,7 @@ def uncover_everything(page):
     page.press(*mine, 'right')
     expect(Look(page.wait_for(*mine, SILVER), *mine).dark, 'an unmarked mine %d,%d shows no X' %
            mine)
-    return mines, board
+    return board
 
 
 def new_board_each_load(browser, url, first):
@@ -362,9 +364,10 @@ def main():
 
         def step(name, run):
             started = time.monotonic()
-            run()
+            result = run()
             steps.append(name)
             print('ok: %s (%.1f s)' % (name, time.monotonic() - started), flush=True)
+            return result
 
         url = pages.url('index.html')
         page = Page(browser, url)
@@ -373,13 +376,12 @@ def main():
         step('the covered board, pixel for pixel', lambda: covered_board(page))
         step('right, double right and middle presses, and presses between cells', lambda:
              marks_and_other_presses(page))
-        found = {}
-        step('left presses uncover by the rules: numbers, spreads and mines', lambda:
-             found.update(board=uncover_everything(page)[1]))
+        uncovered = step('left presses uncover by the rules: numbers, spreads and mines', lambda:
+                         uncover_everything(page))
         step('a page smaller than the board scrolls, and the board keeps its size', lambda:
              small_window_scrolls(browser, page))
         step('another load brings another board', lambda:
-             new_board_each_load(browser, url, found['board']))
+             new_board_each_load(browser, url, uncovered))
         step("the error dialog's OK goes on and its Cancel ends the game", lambda:
              error_dialog(browser, failing.url('index.html')))
     except Failure as failure:
