@@ -3,7 +3,9 @@
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 
 namespace {
 
@@ -95,12 +97,15 @@ class Announcement : public QObject
 public:
     using QObject::QObject;
     QString text;
+    // Whether the display server has drawn what the window last sent it.
+    bool drawn = true;
 
 protected:
     bool event(QEvent *event) override
     {
         if (!IsNotice(event))
             return QObject::event(event);
+        WaitUntilDrawn(static_cast<QWidget *>(parent()));
         // AT-SPI readers speak a notification when it is shown.
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
@@ -243,12 +248,27 @@ void AnnouncePress(const TMineButton &cell, int uncovered)
                                       : QStringLiteral("; %1 cells uncovered").arg(uncovered);
     }
     // After the cells' own notices, posted before it at the same priority.
-    PostNoticeAfterRepaint(announcement);
+    PostNoticeAfterRepaint(window, announcement);
 }
 
-void PostNoticeAfterRepaint(QObject *subject)
+void PostNoticeAfterRepaint(QWidget *window, QObject *subject)
 {
+    AnnouncementOf(window, true)->drawn = false;
     QCoreApplication::postEvent(subject, new QEvent(NoticeType()), Qt::LowEventPriority - 1);
+}
+
+void WaitUntilDrawn(QWidget *window)
+{
+    Announcement *announcement = AnnouncementOf(window, true);
+    if (announcement->drawn)
+        return;
+    announcement->drawn = true;
+    // On X the pixels go to the X server and the notices to the reader on another connection,
+    // so a reader that looks at the screen on hearing of a press could still find the old
+    // picture there. Reading a pixel of the window back is a round trip to the X server, which
+    // answers only once it has drawn everything sent before. Once per press is enough.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        window->screen()->grabWindow(window->winId(), 0, 0, 1, 1);
 }
 
 bool IsNotice(const QEvent *event)

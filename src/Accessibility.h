@@ -4,6 +4,7 @@
 
 class QEvent;
 class QObject;
+class QWidget;
 class TMineButton;
 
 // Lets screen readers see the window as a frame and tell what each cell shows.
@@ -22,5 +23,7 @@ void AnnouncePress(const TMineButton &cell, int uncovered);
 
 // Readers hear of a press once the board has been repainted, so that a spread shows as fast
 // with a reader as without one: the notice comes after Qt's repaint, which runs at low priority.
-void PostNoticeAfterRepaint(QObject *subject);
+void PostNoticeAfterRepaint(QWidget *window, QObject *subject);
 bool IsNotice(const QEvent *event);
+// Called as a notice is delivered: returns once the display shows the window's repaint.
+void WaitUntilDrawn(QWidget *window);

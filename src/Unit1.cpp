@@ -178,7 +178,7 @@ void TMineButton::AnnounceChange()
     // press made.
     if (QAccessible::isActive() && !changeNoticePending) {
         changeNoticePending = true;
-        PostNoticeAfterRepaint(this);
+        PostNoticeAfterRepaint(window(), this);
     }
 }
 
@@ -187,6 +187,7 @@ bool TMineButton::event(QEvent *event)
     if (!IsNotice(event))
         return QLabel::event(event);
     changeNoticePending = false;
+    WaitUntilDrawn(window());
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     return true;

@@ -146,8 +146,23 @@ class Browser:
         return result['result'].get('value')
 
     def navigate(self, url):
+        """Loads the page and returns once its document has loaded: Page.navigate answers as
+        soon as the load starts, while the old document, or none, is still in the tab."""
         self.events.clear()
         self.send('Page.navigate', url=url)
+        until = deadline(60)
+        while not any(e['method'] == 'Page.loadEventFired' for e in self.events):
+            if time.monotonic() > until:
+                raise Failure('%s did not load within %.0f s' % (url, 60 * TIME_SCALE))
+            self.socket.settimeout(max(0.1, until - time.monotonic()))
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            finally:
+                self.socket.settimeout(60)
+            if 'method' in message:
+                self.events.append(message)
 
     def screenshot(self, clip=None):
         params = {'format': 'png'}

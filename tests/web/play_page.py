@@ -62,9 +62,14 @@ class Page:
         until = deadline(120)
         seen = 'nothing'
         while time.monotonic() < until:
-            x, y, width, height = self.browser.evaluate(
-                '(r => [r.x, r.y, r.width, r.height])'
-                '(document.getElementById("board").getBoundingClientRect())')
+            place = self.browser.evaluate(
+                '(b => b && (r => [r.x, r.y, r.width, r.height])(b.getBoundingClientRect()))'
+                '(document.getElementById("board"))')
+            if place is None:
+                seen = 'a page with no board'
+                time.sleep(0.1)
+                continue
+            x, y, width, height = place
             if (width, height) == (SIZE, SIZE):
                 board = self.browser.screenshot((x, y, SIZE, SIZE))
                 if is_covered(board):
