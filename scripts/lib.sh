@@ -22,29 +22,35 @@ ensure_packages() {
         as_root=(sudo)
     fi
     echo "Installing ${missing[*]}"
-    apt_get "${as_root[@]}" apt-get update -qq
+    apt_get "${as_root[@]}" apt-get update -qq || exit 1
     apt_get "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}"
+        --no-install-recommends "${missing[@]}" || exit 1
 }
 
 # apt_get COMMAND...: runs the apt-get command, waiting while another package manager holds
-# apt's or dpkg's lock, as a fresh desktop's own updates do for minutes after it starts.
+# apt's or dpkg's lock, as a fresh desktop's own updates do for minutes after it starts; after
+# VANTOREX_PACKAGE_LOCK_SECONDS (half an hour unless told) it gives up, and says so.
 apt_get() {
-    local said started=$SECONDS told=
+    local said started=$SECONDS told= bound=${VANTOREX_PACKAGE_LOCK_SECONDS:-1800}
     while true; do
         if said=$("$@" 2>&1); then
             [[ -z $said ]] || echo "$said"
             return 0
         fi
-        if ! grep -q '^E: Could not get lock' <<<"$said" || ((SECONDS - started > 30 * 60)); then
+        if ! grep -q '^E: Could not get lock' <<<"$said"; then
             echo "$said" >&2
+            return 1
+        fi
+        if ((SECONDS - started >= bound)); then
+            echo "$said" >&2
+            echo "vantorex: gave up after waiting $bound s for another package manager to finish" >&2
             return 1
         fi
         if [[ -z $told ]]; then
             echo "Waiting for another package manager to finish: $(grep -m1 '^E: Could not get lock' <<<"$said" | cut -c4-)"
             told=yes
         fi
-        sleep 5
+        sleep $((bound < 5 ? 1 : 5))
     done
 }
 

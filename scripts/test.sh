@@ -17,7 +17,7 @@ source "$(dirname "$0")/lib.sh"
 ensure_packages "${build_packages[@]}" qtbase5-dev xvfb openbox libx11-dev libxtst-dev \
     desktop-file-utils appstream lintian dpkg-dev binutils-mingw-w64-i686 icoutils \
     qt6-wayland weston qt6ct qt5ct dbus at-spi2-core python3-pyatspi xdotool orca speech-dispatcher \
-    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils "${emulated_pc_packages[@]}"
 
 echo "== Qt 6"
 configure_and_build "$project_root/build/debug" -DCMAKE_BUILD_TYPE=Debug
@@ -129,15 +129,13 @@ else
     [[ -n ${VANTOREX_WINDOWS_QT64:-} ]] && native+=("$win64")
     emulated=
     if [[ -n ${VANTOREX_WINDOWS_QT:-} ]]; then
-        if [[ ${VANTOREX_EMULATED_PC:-} == yes ]]; then
-            echo "The 32-bit build runs in an emulated PC, as VANTOREX_EMULATED_PC asks"
-            emulated=$win32
-        elif bash "$project_root/tests/windows/runs_32bit.sh" "$wine" "$win32/tests/probe.exe"
-        then
-            native+=("$win32")
-        else
-            emulated=$win32
-        fi
+        route=$(bash "$project_root/tests/windows/route_32bit.sh" "$wine" "$win32/tests/probe.exe")
+        tail -n +2 <<<"$route"
+        case $(head -n1 <<<"$route") in
+            native) native+=("$win32") ;;
+            emulated) emulated=$win32 ;;
+            *) echo "the 32-bit build's route is not known: $route"; exit 1 ;;
+        esac
     fi
     if [[ ${#native[@]} -gt 0 ]]; then
         bash "$project_root/tests/windows/wine_checks.sh" "$wine" "$endtoend" "${native[@]}"
@@ -150,7 +148,6 @@ else
     fi
     if [[ -n $emulated ]]; then
         echo "== win32: in an emulated PC, as this machine runs no 32-bit code"
-        ensure_packages "${emulated_pc_packages[@]}"
         over=()
         [[ -n ${VANTOREX_WINDOWS_QT64:-} ]] && over=(--over "$win64")
         # The guest makes its Wine prefix once, and keeps it in its shared folder.

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs wm_ready.py's wait against a stand-in window manager that loses the first map it is
 asked for, as openbox does when the map comes while it is still starting: the wait must map its
-probe again, see it framed, and report the window manager ready.
+probe again, see it framed, and report the window manager ready. With no window manager at all,
+the wait gives up after a minute grown by the machine's time scale, on a clock of its own.
 With --window-manager, runs the stand-in itself on $DISPLAY."""
 
 import ctypes
@@ -54,6 +55,38 @@ def window_manager():
         x.XSync(display, 0)
 
 
+class Clock:
+    """Time that passes only as the wait sleeps, so that a wait of minutes takes a moment."""
+
+    def __init__(self):
+        self.now = 0.0
+
+    def monotonic(self):
+        return self.now
+
+    def sleep(self, seconds):
+        self.now += seconds
+
+
+def give_up_in_scaled_time():
+    os.environ["VANTOREX_TIME_SCALE"] = "3"
+    clock = Clock()
+    real_time = wm_ready.time
+    wm_ready.time = clock
+    try:
+        error = wm_ready.wait_for_window_manager()
+    finally:
+        wm_ready.time = real_time
+        del os.environ["VANTOREX_TIME_SCALE"]
+    wanted = "the window manager framed no window within 180 s"
+    if error != wanted or not 180 <= clock.now < 181:
+        print("FAIL: with no window manager and a time scale of 3, the wait said %r after %.1f s"
+              % (error, clock.now))
+        return 1
+    print("PASS: with no window manager, the wait gave up after 180 s at a time scale of 3")
+    return 0
+
+
 def main():
     if sys.argv[1:] == ["--window-manager"]:
         window_manager()
@@ -76,7 +109,9 @@ def main():
             print("FAIL: with a window manager that loses the first map: " + error)
             return 1
         print("PASS: a window manager that lost the first map was still seen ready")
-        return 0
+        manager.kill()
+        manager.wait()
+        return give_up_in_scaled_time()
     finally:
         manager.kill()
         server.terminate()

@@ -10,8 +10,10 @@ import os
 import sys
 import time
 
-# Longer on a slow machine, such as an emulated PC, by the factor it gives.
-DEADLINE = 60.0 * max(1, int(os.environ.get("VANTOREX_TIME_SCALE", "1")))
+
+def deadline_seconds():
+    """A minute, longer on a slow machine, such as an emulated PC, by the factor it gives."""
+    return 60.0 * max(1, int(os.environ.get("VANTOREX_TIME_SCALE", "1")))
 
 
 def wait_for_window_manager():
@@ -53,9 +55,10 @@ def wait_for_window_manager():
             x.XFree(data)
         return count.value == 4
 
+    deadline = deadline_seconds()
     start = time.monotonic()
     polls = 0
-    while not framed() and time.monotonic() - start < DEADLINE:
+    while not framed() and time.monotonic() - start < deadline:
         if polls % 10 == 0:
             x.XMapWindow(display, probe)
             x.XFlush(display)
@@ -64,7 +67,7 @@ def wait_for_window_manager():
     done = framed()
     x.XDestroyWindow(display, probe)
     x.XCloseDisplay(display)
-    return "" if done else f"the window manager framed no window within {DEADLINE:.0f} s"
+    return "" if done else f"the window manager framed no window within {deadline:.0f} s"
 
 
 if __name__ == "__main__":

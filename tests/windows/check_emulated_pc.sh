@@ -3,7 +3,8 @@
 # guest that never reaches its command, or ends before it, or whose command never ends, is
 # stopped after its bound and fails with one line and its console's last words; a command that
 # fails fails the run with its own output and status, and one that passes passes it, having
-# been given the machine's slowness and the caller's VANTOREX_ settings.
+# been given the emulated machine's slowness over the caller's and the caller's other VANTOREX_
+# settings. A guest's kernel is fetched with the wait for apt's lock that every install has.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -44,7 +45,7 @@ touch -d "+1 hour" "$dir/initramfs.gz"
 # run MODE COMMAND...: emulated_pc.sh's output and status.
 run() {
     output=$(PATH=$work/bin:$PATH QEMU_MODE=$1 VANTOREX_EMULATED_PC_BOOT_SECONDS=3 \
-        VANTOREX_EMULATED_PC_SECONDS=6 VANTOREX_CHECK_SETTING="a b" \
+        VANTOREX_EMULATED_PC_SECONDS=6 VANTOREX_CHECK_SETTING="a b" VANTOREX_TIME_SCALE=3 \
         bash "$source_dir/tests/windows/emulated_pc.sh" "$dir" "${@:2}" 2>&1) \
         && status=0 || status=$?
 }
@@ -82,3 +83,36 @@ run run true
 [[ $status -eq 0 ]] || fail "a command that passed failed the run: $output"
 ! grep -q '^emulated PC:' <<<"$output" || fail "a passing command was reported as a fault: $output"
 echo "a command that passes: the run passes"
+
+# With no kernel made yet, on a machine whose apt has no lists, apt's lists are fetched first,
+# waiting while another package manager holds the lock.
+cat >"$work/bin/apt-cache" <<'CACHE'
+#!/bin/bash
+[[ -e $APT_UPDATED ]] && echo "  Depends: linux-image-stand-in"
+exit 0
+CACHE
+cat >"$work/bin/apt-get" <<'APT'
+#!/bin/bash
+case " $* " in
+    *" update "*)
+        if [[ ! -e $APT_UPDATED.locked ]]; then
+            : >"$APT_UPDATED.locked"
+            echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)"
+            exit 100
+        fi
+        : >"$APT_UPDATED" ;;
+    *" download "*) exit 100 ;;
+esac
+APT
+printf '#!/bin/bash\nexec "$@"\n' >"$work/bin/sudo"
+chmod +x "$work/bin/"*
+rm -rf "$dir/kernel"
+output=$(PATH=$work/bin:$PATH APT_UPDATED=$work/apt-updated QEMU_MODE=run \
+    timeout 120 bash "$source_dir/tests/windows/emulated_pc.sh" "$dir" true 2>&1) \
+    && status=0 || status=$?
+said "Waiting for another package manager to finish: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)" \
+    || fail "the kernel's apt-get update did not wait for the held lock: $output"
+said "emulated PC: apt could not fetch linux-image-stand-in for the guest's kernel" \
+    || fail "after the wait the kernel was not fetched: $output"
+[[ $status -eq 1 ]] || fail "a kernel that could not be fetched ended the run with $status"
+echo "the kernel's apt lists: fetched once another package manager let go of the lock"

@@ -4,7 +4,11 @@
 # code, gets one line from the test command's question, which then sends the 32-bit build to an
 # emulated PC; given the 32-bit build all the same, the checks fail with one line and run none of
 # it. A loader that runs the probe goes on to the build's tests, and a failing one fails the
-# checks. The 64-bit build's tests run whatever the probe does.
+# checks. The 64-bit build's tests run whatever the probe does. The route the test command takes
+# for the 32-bit build follows the probe, or VANTOREX_EMULATED_PC. And run as the emulated PC
+# runs them, started from a desktop, the checks leave that desktop, grow each test's bound by the
+# machine's slowness, leave UI Automation out when told, and install the 64-bit package over
+# the 32-bit one.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -12,12 +16,14 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "probe: $*"; exit 1; }
 
 # The stand-in loader: it logs every program it is asked to run, boots a prefix, answers Wine's
-# own commands, crashes on the probe or runs it as PROBE says, and fails every other program.
+# own commands, crashes on the probe or runs it as PROBE says, and fails every other program; with
+# PASS=yes it runs every other program as one that passes. It logs the desktop it is run on.
 mkdir -p "$work/wine/bin" "$work/wine/share/wine/fonts"
 touch "$work/wine/share/wine/fonts/"{tahoma,tahomabd}.ttf
 cat >"$work/wine/bin/wine" <<'LOADER'
 #!/bin/bash
 echo "$*" >>"$LOADER_LOG"
+echo "desktop: ${DBUS_SESSION_BUS_ADDRESS:-}|${AT_SPI_BUS_ADDRESS:-}|$DISPLAY" >>"$LOADER_LOG"
 case $1 in
     wineboot) mkdir -p "$WINEPREFIX/drive_c/windows/Fonts" ;;
     reg | winecfg) ;;
@@ -32,7 +38,7 @@ case $1 in
         fi
         [[ $PROBE == other-status ]] && exit 0
         exit 42 ;;
-    *) exit 1 ;;
+    *) [[ ${PASS:-} == yes ]] || exit 1 ;;
 esac
 LOADER
 printf '#!/bin/bash\n' >"$work/wine/bin/wineserver"
@@ -65,24 +71,34 @@ checks() {
 }
 seen='the 32-bit probe ended with status 139, killed by signal 11, and said nothing'
 # What the loader ran besides booting and answering Wine's own commands.
-ran() { grep -v -e '^wineboot' -e '^reg ' -e '^--version' -e '^cmd ' "$LOADER_LOG" || true; }
+ran() {
+    grep -v -e '^wineboot' -e '^reg ' -e '^--version' -e '^cmd ' -e '^desktop: ' "$LOADER_LOG" \
+        || true
+}
 
-run crash bash "$source_dir/tests/windows/runs_32bit.sh" "$work/wine/bin/wine" \
-    "$work/win32/tests/probe.exe"
-[[ $status -ne 0 ]] || fail "a loader that crashes on the probe was taken to run 32-bit code"
-[[ $output == "32-bit Windows programs do not run on this machine: $seen"*"; the 32-bit build runs in an emulated PC instead" ]] \
+route() {
+    bash "$source_dir/tests/windows/route_32bit.sh" "$work/wine/bin/wine" \
+        "$work/win32/tests/probe.exe"
+}
+run crash route
+[[ $status -eq 0 && $(head -n1 <<<"$output") == emulated ]] \
+    || fail "a loader that crashes on the probe did not send the 32-bit build to the emulated PC (status $status): $output"
+[[ $(tail -n +2 <<<"$output") == "32-bit Windows programs do not run on this machine: $seen"*"; the 32-bit build runs in an emulated PC instead" ]] \
     || fail "a crashed probe was not said in one line with what follows: $output"
-run runs bash "$source_dir/tests/windows/runs_32bit.sh" "$work/wine/bin/wine" \
-    "$work/win32/tests/probe.exe"
-[[ $status -eq 0 && -z $output ]] \
-    || fail "a probe that ran was not taken to run 32-bit code (status $status): $output"
-echo "the test command's question: one line and the emulated PC after a crash, none after a run"
+run runs route
+[[ $status -eq 0 && $output == native ]] \
+    || fail "a probe that ran did not keep the 32-bit build native (status $status): $output"
+VANTOREX_EMULATED_PC=yes run runs route
+[[ $status -eq 0 && $output == $'emulated\nThe 32-bit build runs in an emulated PC, as VANTOREX_EMULATED_PC asks' ]] \
+    || fail "VANTOREX_EMULATED_PC=yes did not send the 32-bit build to the emulated PC: $output"
+[[ ! -s $LOADER_LOG ]] || fail "asked for the emulated PC, the route still ran Wine: $(cat "$LOADER_LOG")"
+echo "the 32-bit build's route: emulated after a crash, with one line, native after a run, emulated when asked"
 
 # The probe ran only where it says so and ends as it should, both.
 for probe in other-line other-status; do
-    run "$probe" bash "$source_dir/tests/windows/runs_32bit.sh" "$work/wine/bin/wine" \
-        "$work/win32/tests/probe.exe"
-    [[ $status -ne 0 && $output == "32-bit Windows programs do not run on this machine: "* ]] \
+    run "$probe" route
+    [[ $(head -n1 <<<"$output") == emulated \
+        && $(tail -n +2 <<<"$output") == "32-bit Windows programs do not run on this machine: "* ]] \
         || fail "a probe with the $probe was taken to run 32-bit code: $output"
 done
 echo "a probe that says another line, or ends with another status: taken not to run"
@@ -109,3 +125,36 @@ grep -q 'tst_minebutton_win32\.exe$' "$LOADER_LOG" \
     || fail "the 32-bit tests did not run after the probe"
 ! grep -q 'do not run on this machine' <<<"$output" || fail "a probe that ran was reported as not"
 echo "a probe that ran: the 32-bit tests ran, and the failing one failed the checks"
+
+# As the emulated PC runs them, from a stand-in desktop: the scripts are copied, with the
+# installer's check and ctest stood in by ones that log what they were given.
+copy=$work/source
+mkdir -p "$copy/tests"
+cp -r "$source_dir/tests/windows" "$source_dir/tests/e2e" "$source_dir/tests/leave_desktop.sh" \
+    "$copy/tests/"
+printf '#!/bin/bash\necho "installer $*" >>"$LOADER_LOG"\n' >"$copy/tests/windows/check_install.sh"
+mkdir -p "$work/ctest-bin"
+printf '#!/bin/bash\necho "ctest $*" >>"$LOADER_LOG"\n' >"$work/ctest-bin/ctest"
+chmod +x "$work/ctest-bin/ctest"
+mkdir -p "$work/win32/msi-stage" "$work/win64/msi-stage"
+emulated() {
+    PASS=yes PATH=$work/ctest-bin:$PATH VANTOREX_TIME_SCALE=20 DISPLAY=:standin-desktop \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=$work/desktop-bus \
+        AT_SPI_BUS_ADDRESS=unix:path=$work/desktop-a11y-bus \
+        bash "$copy/tests/windows/wine_checks.sh" "$@" "$work/wine/bin/wine" "$endtoend" \
+        "$work/win32"
+}
+run runs emulated --over "$work/win64" --without-uia
+[[ $status -eq 0 ]] || fail "the checks as the emulated PC runs them failed: $output"
+grep -qxF "installer $work/wine/bin/wine $work/win32/vantorex-1.0.0-win32.msi 1.0.0 $endtoend $work/win32/msi-stage $copy/data/windows/vantorex.wxs $work/win64/vantorex-1.0.0-win64.msi $work/win64/msi-stage" "$LOADER_LOG" \
+    || fail "the 64-bit package was not installed over the 32-bit one: $(grep '^installer' "$LOADER_LOG")"
+! grep -q 'uia_check' "$LOADER_LOG" || fail "UI Automation ran though left out: $(ran)"
+bounds=$(grep '^ctest' "$LOADER_LOG" | grep -c -- '--timeout 2400 ' || true)
+[[ $bounds -ge 1 && $bounds -eq $(grep -c '^ctest' "$LOADER_LOG") ]] \
+    || fail "the tests' bound did not grow 20 times: $(grep '^ctest' "$LOADER_LOG")"
+! grep '^desktop: ' "$LOADER_LOG" | grep -qv '^desktop: ||:[0-9]' \
+    || fail "a Windows program saw the desktop the checks were started from: $(grep '^desktop' "$LOADER_LOG")"
+echo "as the emulated PC runs them: apart from the desktop, bounds grown, no UI Automation, the 64-bit package installed over the 32-bit one"
+run runs emulated
+grep -q 'uia_check\.exe' "$LOADER_LOG" || fail "without --without-uia, UI Automation did not run"
+echo "without --without-uia, UI Automation runs"
