@@ -41,6 +41,10 @@ TGameApplication::TGameApplication(int &argc, char **argv) : QApplication(argc, 
 
 void TGameApplication::SetUp()
 {
+#if defined(Q_OS_WASM)
+    // A page's runtime names every program "this.program", which the error dialog would show.
+    setApplicationName(QStringLiteral("vantorex"));
+#endif
     setDesktopFileName(QStringLiteral(VANTOREX_APP_ID));
     setWindowIcon(WindowIcon());
     InstallAccessibility();

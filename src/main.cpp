@@ -44,14 +44,7 @@ int main(int argc, char *argv[])
     // Qt acts on options of its own, some of which load code or read files; the game takes
     // no options, so Qt sees only the program's name.
     static char fallbackName[] = "vantorex";
-#if defined(Q_OS_WASM)
-    // A page's runtime names every program "this.program", which the error dialog would show.
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    char *name = fallbackName;
-#else
     char *name = argc > 0 && argv[0] ? argv[0] : fallbackName;
-#endif
 #if defined(Q_OS_WIN)
     // Not DPI-aware: Windows scales the whole window on a high-resolution display.
     static char platformOption[] = "-platform";

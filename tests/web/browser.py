@@ -84,6 +84,8 @@ class Browser:
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
         self.events = []
+        # Every request that failed and every error the console showed, over all loads.
+        self.faults = []
         self.next_id = 0
         try:
             self.socket = websocket.create_connection(self.page_socket(), timeout=60,
@@ -93,6 +95,8 @@ class Browser:
             raise
         self.send('Page.enable')
         self.send('Runtime.enable')
+        self.send('Network.enable')
+        self.send('Log.enable')
         self.viewport(width, height)
 
     def page_socket(self):
@@ -122,8 +126,21 @@ class Browser:
                 if 'error' in message:
                     raise Failure('%s failed: %s' % (method, message['error']))
                 return message.get('result', {})
-            if 'method' in message:
-                self.events.append(message)
+            self.take(message)
+
+    def take(self, message):
+        """Keeps an event the browser sent, noting it where it tells of a fault."""
+        if 'method' not in message:
+            return
+        self.events.append(message)
+        method, params = message['method'], message['params']
+        if method == 'Network.responseReceived' and params['response']['status'] >= 400:
+            self.faults.append('%s answered %d' % (params['response']['url'],
+                                                   params['response']['status']))
+        elif method == 'Network.loadingFailed' and not params.get('canceled'):
+            self.faults.append('a request failed: %s' % params.get('errorText'))
+        elif method == 'Log.entryAdded' and params['entry']['level'] == 'error':
+            self.faults.append('the console said: %s' % params['entry']['text'])
 
     def viewport(self, width, height):
         """Gives the page that many CSS pixels, one device pixel each."""
@@ -139,8 +156,10 @@ class Browser:
                 lines.append(' '.join(str(a.get('value', '')) for a in event['params']['args']))
         return lines
 
-    def evaluate(self, expression):
-        result = self.send('Runtime.evaluate', expression=expression, returnByValue=True)
+    def evaluate(self, expression, wait=False):
+        """The expression's value; with wait, the value of the promise it gives."""
+        result = self.send('Runtime.evaluate', expression=expression, returnByValue=True,
+                           awaitPromise=wait)
         if 'exceptionDetails' in result:
             raise Failure('%s threw: %s' % (expression, result['exceptionDetails']))
         return result['result'].get('value')
@@ -161,8 +180,7 @@ class Browser:
                 continue
             finally:
                 self.socket.settimeout(60)
-            if 'method' in message:
-                self.events.append(message)
+            self.take(message)
 
     def screenshot(self, clip=None):
         params = {'format': 'png'}
@@ -173,8 +191,11 @@ class Browser:
 
     HELD = {'none': 0, 'left': 1, 'right': 2, 'middle': 4}
 
-    def mouse(self, kind, x, y, button='none', clicks=0):
-        held = self.HELD[button] if kind == 'mousePressed' else 0
+    def mouse(self, kind, x, y, button='none', clicks=0, held=None):
+        """Held is the mask of the buttons held once the event is done; by default just the
+        pressed one, and none after a release."""
+        if held is None:
+            held = self.HELD[button] if kind == 'mousePressed' else 0
         self.send('Input.dispatchMouseEvent', type=kind, x=x, y=y, button=button,
                   clickCount=clicks, buttons=held)
 
@@ -196,6 +217,20 @@ class Browser:
             time.sleep(0.04)
             self.mouse('mouseReleased', x, y, button, clicks)
             time.sleep(0.04)
+
+    def chord(self, x, y, first, second):
+        """A press of the second button while the first is held, each let go in turn."""
+        both = self.HELD[first] | self.HELD[second]
+        self.mouse('mouseMoved', x, y)
+        time.sleep(0.03)
+        self.mouse('mousePressed', x, y, first, 1)
+        time.sleep(0.05)
+        self.mouse('mousePressed', x, y, second, 1, held=both)
+        time.sleep(0.05)
+        self.mouse('mouseReleased', x, y, second, 1, held=self.HELD[first])
+        time.sleep(0.05)
+        self.mouse('mouseReleased', x, y, first, 1)
+        time.sleep(0.03)
 
     def close(self):
         try:

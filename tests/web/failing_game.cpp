@@ -1,6 +1,7 @@
 // The game's page with a fault put in: its first press on a cell fails as a fault of the game
-// would, so that the browser check can answer the error dialog. Where the dialog's buttons are on
-// the page, and when the dialog closes, it writes to the console, where the check reads it.
+// would, so that the browser check can answer the error dialog. The dialog's title, where its
+// buttons are on the page, and when it closes, it writes to the console, where the check reads
+// them.
 #include "DesktopPlacement.h"
 #include "GameApplication.h"
 #include "Unit1.h"
@@ -36,6 +37,7 @@ public:
 private:
     static void TellButtons(QMessageBox *box)
     {
+        Tell(QStringLiteral("title ") + box->windowTitle());
         for (QAbstractButton *button : box->buttons()) {
             const QPoint centre = button->mapToGlobal(button->rect().center());
             Tell(QStringLiteral("button %1 %2 %3")

@@ -6,6 +6,7 @@ Usage: play_page.py PAGE_FOLDER FAILING_PAGE_FOLDER
 The second folder holds the same page whose first press on a cell fails, for the error dialog.
 """
 
+import json
 import sys
 import time
 
@@ -18,6 +19,23 @@ BUTTON_FACE = (239, 239, 239)
 SIZE = 505
 # Odd, so that the centred board lies on whole pixels, as the browser would place it anyway.
 VIEWPORT = (801, 701)
+# Runs in every page before the page's own scripts: notes each call of the clipboard's API by the
+# page, and keeps the API apart for the check's own use.
+CLIPBOARD_SPY = """
+(() => {
+  const clipboard = navigator.clipboard;
+  window.clipboardCalls = [];
+  window.checkClipboard = {};
+  for (const name of ['read', 'readText', 'write', 'writeText']) {
+    const real = clipboard[name].bind(clipboard);
+    window.checkClipboard[name] = real;
+    clipboard[name] = (...args) => {
+      window.clipboardCalls.push(name);
+      return real(...args);
+    };
+  }
+})();
+"""
 
 
 def cell_rect(row, column):
@@ -175,6 +193,48 @@ def marks_and_other_presses(page):
     page.wait_for(15, 15, SILVER)
 
 
+def middle_presses_leave_the_clipboard(page):
+    """The middle button does nothing, and the page neither reads nor writes the player's
+    clipboard, which on Linux the browser pastes from with that button."""
+    browser = page.browser
+    text = "the player's own text"
+    browser.evaluate('checkClipboard.writeText(%s)' % json.dumps(text), wait=True)
+    for at in (page.centre(7, 7), page.centre(1, 15), page.centre(15, 8),
+               (page.origin[0] + 143, page.origin[1] + 143)):
+        browser.press(*at, 'middle')
+    # The marker proves that every press before it has been handled.
+    page.press(15, 1, 'right')
+    board = page.wait_for(15, 1, YELLOW)
+    changed = first_cell_failing(board, lambda i, j, look: (i, j) == (15, 1) or (
+        look.colour == SILVER and not look.caption))
+    expect(changed is None, 'after middle presses, %s' % changed)
+    page.press(15, 1, 'right')
+    page.wait_for(15, 1, SILVER)
+    calls = browser.evaluate('clipboardCalls')
+    expect(calls == [], 'middle presses made the page call the clipboard: %s' % calls)
+    kept = browser.evaluate('checkClipboard.readText()', wait=True)
+    expect(kept == text, 'after middle presses the clipboard holds %r, not %r' % (kept, text))
+
+
+def chorded_presses(page, board):
+    """A press of one button while the other is held reaches the cell as the press it is: left
+    held, a right press marks an uncovered cell; right held, a left press uncovers it again."""
+    looks = {(i, j): Look(board, i, j) for i in range(1, 16) for j in range(1, 16)}
+    number = next(cell for cell, look in looks.items() if look.colour == WHITE and look.caption)
+    empty = next((cell for cell, look in looks.items()
+                  if look.colour == WHITE and not look.caption), None)
+    for cell in filter(None, (number, empty)):
+        before = looks[cell]
+        page.browser.chord(*page.centre(*cell), 'left', 'right')
+        marked = Look(page.wait_for(*cell, YELLOW), *cell)
+        expect(marked.caption == before.caption,
+               'marked with the left button held, cell %d,%d shows %s' % (*cell, marked))
+        page.browser.chord(*page.centre(*cell), 'right', 'left')
+        page.wait_until('cell %d,%d, unmarked and pressed with the right button held, did not '
+                        'show %s again' % (*cell, before),
+                        lambda shown: Look(shown, *cell) == before)
+
+
 def uncover_everything(page):
     """Presses every covered cell, judging each press, and returns the board it leaves."""
     board = page.board()
@@ -295,15 +355,19 @@ def small_window_scrolls(browser, page):
 
 def dialog_buttons(browser):
     """The error dialog's buttons, by the places on the page that the failing page writes to its
-    console."""
+    console, once it has written its title too."""
     until = deadline(20)
     while time.monotonic() < until:
-        buttons = {}
+        buttons, titles = {}, []
         for line in browser.console():
             words = line.split()
             if len(words) == 4 and words[0] == 'button':
                 buttons[words[1]] = (int(words[2]), int(words[3]))
-        if {'OK', 'Cancel'} <= buttons.keys():
+            elif words[:1] == ['title']:
+                titles.append(line[len('title '):])
+        if {'OK', 'Cancel'} <= buttons.keys() and titles:
+            expect(titles == ['vantorex'], 'the error dialog is titled %s, not the program\'s '
+                   'name, vantorex' % titles)
             return buttons
         time.sleep(0.1)
     raise Failure('no error dialog came up: the page said %s' % browser.console())
@@ -365,6 +429,12 @@ def main():
     pages, failing = Server(page_folder), Server(failing_folder)
     browser = Browser(*VIEWPORT)
     try:
+        browser.send('Page.addScriptToEvaluateOnNewDocument', source=CLIPBOARD_SPY)
+        # The check's own clipboard text needs the page's permission and focus, as a player's
+        # tab has them.
+        browser.send('Browser.grantPermissions',
+                     permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+        browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
         steps = []
 
         def step(name, run):
@@ -381,14 +451,20 @@ def main():
         step('the covered board, pixel for pixel', lambda: covered_board(page))
         step('right, double right and middle presses, and presses between cells', lambda:
              marks_and_other_presses(page))
+        step("middle presses leave the player's clipboard alone", lambda:
+             middle_presses_leave_the_clipboard(page))
         uncovered = step('left presses uncover by the rules: numbers, spreads and mines', lambda:
                          uncover_everything(page))
+        step('a press of one button while the other is held reaches the cell', lambda:
+             chorded_presses(page, uncovered))
         step('a page smaller than the board scrolls, and the board keeps its size', lambda:
              small_window_scrolls(browser, page))
         step('another load brings another board', lambda:
              new_board_each_load(browser, url, uncovered))
-        step("the error dialog's OK goes on and its Cancel ends the game", lambda:
-             error_dialog(browser, failing.url('index.html')))
+        step("the error dialog, titled vantorex: its OK goes on and its Cancel ends the game",
+             lambda: error_dialog(browser, failing.url('index.html')))
+        step('no request failed, and the console showed no error', lambda: expect(
+            not browser.faults, 'over the loads: %s' % '; '.join(browser.faults)))
     except Failure as failure:
         print('web page: %s' % failure, flush=True)
         return 1

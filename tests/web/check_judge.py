@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Gives the web check's judging pages that are wrong in one way each, and shows that it fails
+each with the fault's own message: a board that is not centred, the same board at every load,
+a press of one button while another is held that never reaches the cell, a middle press that
+writes to the clipboard, an error dialog titled as the runtime names every program, and a request
+that fails. Each wrong page is the release's page with a script or a style put in, or a line
+taken out.
+
+Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER
+"""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+import play_page
+from browser import Browser, Failure, Server, deadline
+from play_page import CLIPBOARD_SPY, VIEWPORT, Page
+
+HEAD_END = '</head>'
+
+
+def wrong_copy(folder, into, put_in='', take_out=None):
+    """A copy of the page with a script or style put in before its own, or lines taken out."""
+    shutil.copytree(folder, into)
+    index = os.path.join(into, 'index.html')
+    page = open(index, encoding='utf-8').read()
+    if take_out:
+        kept = re.sub(take_out, '', page)
+        if kept == page:
+            raise Failure('the page has no line like %r to take out' % take_out)
+        page = kept
+    page = page.replace(HEAD_END, put_in + HEAD_END, 1)
+    open(index, 'w', encoding='utf-8').write(page)
+    return into
+
+
+def expect_failure(what, run, wanted):
+    """Runs one of the check's judgements on a wrong page, which must fail as `wanted` says."""
+    try:
+        run()
+    except Failure as failure:
+        if not str(failure).startswith(wanted):
+            raise Failure('%s failed as %r, not as %r' % (what, str(failure), wanted))
+        print('ok: %s: %s' % (what, failure), flush=True)
+        return
+    raise Failure('%s passed the check' % what)
+
+
+def no_failed_request(browser):
+    # The browser asks for the page's icon once the page has loaded.
+    until = deadline(20)
+    while time.monotonic() < until and not browser.faults:
+        browser.evaluate('0')
+        time.sleep(0.2)
+    play_page.expect(not browser.faults, '; '.join(browser.faults))
+
+
+def main():
+    page_folder, failing_folder = sys.argv[1:3]
+    work = tempfile.mkdtemp(prefix='vantorex-wrong-pages-')
+    browser = Browser(*VIEWPORT)
+    servers = []
+
+    def served(folder):
+        servers.append(Server(folder))
+        return servers[-1].url('index.html')
+
+    try:
+        browser.send('Page.addScriptToEvaluateOnNewDocument', source=CLIPBOARD_SPY)
+        browser.send('Browser.grantPermissions',
+                     permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+        browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
+
+        url = served(wrong_copy(page_folder, os.path.join(work, 'not-centred'),
+                                '<style>#board { margin: 0 !important; }</style>'))
+        page = Page(browser, url)
+        expect_failure('a board at the corner of the page',
+                       lambda: play_page.title_and_place(browser, page),
+                       'the board is at (0, 0), not centred at (148, 98)')
+
+        # The seed comes from the wall clock, which the wrong page stops; chorded presses it
+        # takes for moves, as the pointer's events come to Qt unchanged.
+        url = served(wrong_copy(page_folder, os.path.join(work, 'same-board'),
+                                '<script>Date.now = () => 1767225600000;'
+                                "window.addEventListener('pointermove', (event) => {"
+                                '  if (event.button >= 0) event.stopImmediatePropagation();'
+                                '}, true);</script>'))
+        page = Page(browser, url)
+        uncovered = play_page.uncover_everything(page)
+        expect_failure('chorded presses taken for moves',
+                       lambda: play_page.chorded_presses(page, uncovered), 'within 20 s: cell ')
+        expect_failure('the same board at every load',
+                       lambda: play_page.new_board_each_load(browser, url, uncovered),
+                       'a second load brought the same board back')
+
+        url = served(wrong_copy(page_folder, os.path.join(work, 'clipboard'),
+                                "<script>window.addEventListener('mousedown', (event) => {"
+                                '  if (event.button === 1) navigator.clipboard.write([]);'
+                                '});</script>'))
+        page = Page(browser, url)
+        expect_failure('a middle press that writes to the clipboard',
+                       lambda: play_page.middle_presses_leave_the_clipboard(page),
+                       "middle presses made the page call the clipboard: ['write'")
+
+        # Qt's output reaches the console through console.log, which the wrong page renames in.
+        url = served(wrong_copy(failing_folder, os.path.join(work, 'this-program'),
+                                '<script>const log = console.log; console.log = (...words) =>'
+                                " log(...words.map((w) => w === 'title vantorex' ?"
+                                " 'title this.program' : w));</script>"))
+        page = Page(browser, url)
+        page.press(8, 8)
+        expect_failure('an error dialog titled as the runtime names every program',
+                       lambda: play_page.dialog_buttons(browser),
+                       "the error dialog is titled ['this.program']")
+
+        browser.faults.clear()
+        url = served(wrong_copy(page_folder, os.path.join(work, 'no-icon'),
+                                take_out=r'<link rel="icon"[^>]*>\n'))
+        Page(browser, url)
+        expect_failure('a page that names no icon', lambda: no_failed_request(browser),
+                       'http://127.0.0.1:%d/favicon.ico answered 404'
+                       % servers[-1].httpd.server_port)
+    except Failure as failure:
+        print('web judge: %s' % failure, flush=True)
+        return 1
+    finally:
+        browser.close()
+        for server in servers:
+            server.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print('web judge: every wrong page failed the check with its own fault')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
