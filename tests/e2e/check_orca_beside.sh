@@ -1,8 +1,10 @@
 #!/bin/bash
 # Runs the Orca check beside a stand-in for the player's own Orca, a process of this user named
 # orca, and beside a second run of itself, all at once: both runs must pass and leave the
-# stand-in running. Then, where no process namespace can be had, the check must say in one line
-# that another Orca runs, rather than wait for an Orca that will not start.
+# stand-in running. Given a game that ends at once, the check, in its namespace, must fail, and
+# say so in one line as soon as the game has ended. Then, where no process namespace can be
+# had, the check must say in one line that another Orca runs, rather than wait for an Orca that
+# will not start.
 # Arguments: the game's executable, a folder for the runs' logs.
 set -euo pipefail
 game=$1
@@ -40,6 +42,16 @@ done
 [[ $status -eq 0 ]] || exit 1
 kill -0 "$stand_in" 2>/dev/null || fail "the stand-in Orca was ended"
 echo "two runs at once beside another Orca of this user passed, and left it running"
+
+printf '#!/bin/sh\nexit 3\n' >"$work/bin/ends-at-once"
+chmod +x "$work/bin/ends-at-once"
+started=$SECONDS
+said=$(dbus-run-session -- /usr/bin/python3 "$here/orca_check.py" "$work/bin/ends-at-once" \
+    "$work/ended" 2>&1) && fail "a game that ended at once passed: $said"
+line=$(grep '^FAIL' <<<"$said" || true)
+[[ $line == "FAIL: the game's window, when it became active: the game ended with status 3 before Orca said '^Vantorex frame'" ]] \
+    || fail "a game that ended at once was said as: $said"
+echo "a game that ends at once: the check fails, saying so in one line, in $((SECONDS - started)) s"
 
 printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' \
     >"$work/no-namespaces/unshare"

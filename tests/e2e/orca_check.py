@@ -139,12 +139,17 @@ class Orca:
         if len(clicks) != 1:
             fail("%s: Orca made %d clicks, %r" % (what, len(clicks), clicks))
 
-    def await_speech(self, wanted, what):
-        """Waits until something spoken since the mark matches `wanted`, a regular expression."""
+    def await_speech(self, wanted, what, game=None):
+        """Waits until something spoken since the mark matches `wanted`, a regular expression,
+        or until the game, where given, has ended."""
         pattern = re.compile(wanted)
-        if wait_until(lambda: any(pattern.search(s) for s in self.heard_since_mark())) is None:
+        if wait_until(lambda: any(pattern.search(s) for s in self.heard_since_mark())
+                      or (game and game.poll() is not None)) is None:
             fail("%s: Orca did not say %r within %.0f s; it said %r (its log: %s)"
                  % (what, wanted, DEADLINE, self.heard_since_mark(), self.log))
+        if game and game.poll() is not None:
+            fail("%s: the game ended with status %d before Orca said %r"
+                 % (what, game.returncode, wanted))
 
     def keys(self, *names, orca_modifier=False):
         """Presses keys one after another, as a person does, with Insert held if asked. A
@@ -213,7 +218,7 @@ def main():
         # No switch turns the game's accessibility on: a running reader does, as at a desktop.
         orca.set_mark()
         game = subprocess.Popen([game_path], env=environment)
-        orca.await_speech(r"^Vantorex frame", "the game's window, when it became active")
+        orca.await_speech(r"^Vantorex frame", "the game's window, when it became active", game)
 
         orca.keys("KP_Subtract")
         orca.await_speech(r"^Entering flat review\.$", "KP_Subtract")
