@@ -65,9 +65,11 @@ def main():
     browser = Browser(*VIEWPORT)
     servers = []
 
-    def served(folder):
-        servers.append(Server(folder))
-        return servers[-1].url('index.html')
+    def load(name, folder=page_folder, **change):
+        """Serves a wrong copy of the page and loads it; returns the page and its address."""
+        servers.append(Server(wrong_copy(folder, os.path.join(work, name), **change)))
+        url = servers[-1].url('index.html')
+        return Page(browser, url), url
 
     try:
         browser.send('Page.addScriptToEvaluateOnNewDocument', source=CLIPBOARD_SPY)
@@ -75,21 +77,17 @@ def main():
                      permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
         browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
 
-        url = served(wrong_copy(page_folder, os.path.join(work, 'not-centred'),
-                                '<style>#board { margin: 0 !important; }</style>'))
-        page = Page(browser, url)
+        page, _ = load('not-centred', put_in='<style>#board { margin: 0 !important; }</style>')
         expect_failure('a board at the corner of the page',
                        lambda: play_page.title_and_place(browser, page),
                        'the board is at (0, 0), not centred at (148, 98)')
 
         # The seed comes from the wall clock, which the wrong page stops; chorded presses it
         # takes for moves, as the pointer's events come to Qt unchanged.
-        url = served(wrong_copy(page_folder, os.path.join(work, 'same-board'),
-                                '<script>Date.now = () => 1767225600000;'
-                                "window.addEventListener('pointermove', (event) => {"
-                                '  if (event.button >= 0) event.stopImmediatePropagation();'
-                                '}, true);</script>'))
-        page = Page(browser, url)
+        page, url = load('same-board', put_in='<script>Date.now = () => 1767225600000;'
+                         "window.addEventListener('pointermove', (event) => {"
+                         '  if (event.button >= 0) event.stopImmediatePropagation();'
+                         '}, true);</script>')
         uncovered = play_page.uncover_everything(page)
         expect_failure('chorded presses taken for moves',
                        lambda: play_page.chorded_presses(page, uncovered), 'within 20 s: cell ')
@@ -97,30 +95,25 @@ def main():
                        lambda: play_page.new_board_each_load(browser, url, uncovered),
                        'a second load brought the same board back')
 
-        url = served(wrong_copy(page_folder, os.path.join(work, 'clipboard'),
-                                "<script>window.addEventListener('mousedown', (event) => {"
-                                '  if (event.button === 1) navigator.clipboard.write([]);'
-                                '});</script>'))
-        page = Page(browser, url)
+        page, _ = load('clipboard', put_in="<script>window.addEventListener('mousedown', (e) => {"
+                       '  if (e.button === 1) navigator.clipboard.write([]);'
+                       '});</script>')
         expect_failure('a middle press that writes to the clipboard',
                        lambda: play_page.middle_presses_leave_the_clipboard(page),
                        "middle presses made the page call the clipboard: ['write'")
 
         # Qt's output reaches the console through console.log, which the wrong page renames in.
-        url = served(wrong_copy(failing_folder, os.path.join(work, 'this-program'),
-                                '<script>const log = console.log; console.log = (...words) =>'
-                                " log(...words.map((w) => w === 'title vantorex' ?"
-                                " 'title this.program' : w));</script>"))
-        page = Page(browser, url)
+        page, _ = load('this-program', failing_folder,
+                       put_in='<script>const log = console.log; console.log = (...words) =>'
+                       " log(...words.map((w) => w === 'title vantorex' ?"
+                       " 'title this.program' : w));</script>")
         page.press(8, 8)
         expect_failure('an error dialog titled as the runtime names every program',
                        lambda: play_page.dialog_buttons(browser),
                        "the error dialog is titled ['this.program']")
 
         browser.faults.clear()
-        url = served(wrong_copy(page_folder, os.path.join(work, 'no-icon'),
-                                take_out=r'<link rel="icon"[^>]*>\n'))
-        Page(browser, url)
+        load('no-icon', take_out=r'<link rel="icon"[^>]*>\n')
         expect_failure('a page that names no icon', lambda: no_failed_request(browser),
                        'http://127.0.0.1:%d/favicon.ico answered 404'
                        % servers[-1].httpd.server_port)
