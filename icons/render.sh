@@ -16,5 +16,10 @@ for size in "${sizes[@]}"; do
     fi
     pngs+=("vantorex-$size.png")
 done
+# A web app's home-screen icon wants larger sizes still; they stay out of the Windows icon.
+for size in 192 512; do
+    rsvg-convert --width "$size" --height "$size" --format png vantorex.svg \
+        --output "vantorex-$size.png"
+done
 # The largest image is stored as PNG, as Windows expects; the others as 32-bit bitmaps.
 icotool --create --output vantorex.ico --raw=vantorex-256.png "${pngs[@]:1}"

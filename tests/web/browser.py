@@ -11,6 +11,7 @@ import io
 import json
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
 import threading
@@ -42,18 +43,30 @@ def chromium_path():
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+                      '.wasm': 'application/wasm', '.js': 'text/javascript',
+                      '.webmanifest': 'application/manifest+json'}
 
     def log_message(self, *args):
         pass
+
+    # The browser opens connections ahead of its requests; each is known, so that a server
+    # that stops drops them all, as a server that is gone does.
+    def setup(self):
+        super().setup()
+        self.server.connections.add(self.connection)
+
+    def finish(self):
+        super().finish()
+        self.server.connections.discard(self.connection)
 
 
 class Server:
     """Serves one folder on a free port of 127.0.0.1, as any static web server would."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
+        self.httpd.connections = set()
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
@@ -61,8 +74,15 @@ class Server:
         return 'http://127.0.0.1:%d/%s' % (self.httpd.server_port, page)
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        """Stops serving; closed again, does nothing."""
+        if self.thread.is_alive():
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            for connection in list(self.httpd.connections):
+                try:
+                    connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
 
 
 class Browser:
@@ -231,6 +251,32 @@ class Browser:
         time.sleep(0.05)
         self.mouse('mouseReleased', x, y, first, 1)
         time.sleep(0.03)
+
+    def phone(self, width, height, scale=3):
+        """Makes the tab a phone's screen of that many CSS pixels, with touch and no mouse."""
+        self.send('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True)
+        self.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def touch(self, kind, *points):
+        self.send('Input.dispatchTouchEvent', type=kind,
+                  touchPoints=[{'x': x, 'y': y} for x, y in points])
+
+    def tap(self, x, y, held=0.06):
+        """A finger put down at the place, in the page's CSS pixels, held, and lifted."""
+        self.touch('touchStart', (x, y))
+        time.sleep(held)
+        self.touch('touchEnd')
+        time.sleep(0.05)
+
+    def drag(self, x, y, dx, dy, steps=8):
+        self.touch('touchStart', (x, y))
+        for step in range(1, steps + 1):
+            time.sleep(0.03)
+            self.touch('touchMove', (x + dx * step / steps, y + dy * step / steps))
+        time.sleep(0.03)
+        self.touch('touchEnd')
+        time.sleep(0.05)
 
     def close(self):
         try:

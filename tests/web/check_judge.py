@@ -3,8 +3,9 @@
 each with the fault's own message: a board that is not centred, the same board at every load,
 a press of one button while another is held that never reaches the cell, a middle press that
 writes to the clipboard, an error dialog titled as the runtime names every program, and a request
-that fails. Each wrong page is the release's page with a script or a style put in, or a line
-taken out.
+that fails; and, on a phone, a page that leaves the phone its own width, one that hears no touch,
+and one without its service worker. Each wrong page is the release's page with a script or a
+style put in, or a line taken out.
 
 Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER
 """
@@ -17,8 +18,10 @@ import tempfile
 import time
 
 import play_page
+import play_phone
 from browser import Browser, Failure, Server, deadline
 from play_page import CLIPBOARD_SPY, VIEWPORT, Page
+from play_phone import PhonePage
 
 HEAD_END = '</head>'
 
@@ -57,6 +60,42 @@ def no_failed_request(browser):
         browser.evaluate('0')
         time.sleep(0.2)
     play_page.expect(not browser.faults, '; '.join(browser.faults))
+
+
+def judge_phones(page_folder, work):
+    """The phone check's judgements, each given a page that is wrong for phones, each in a
+    browser of its own."""
+    def on_phone(name, what, judge, wanted, **change):
+        folder = wrong_copy(page_folder, os.path.join(work, name), **change)
+        server = Server(folder)
+        browser = Browser(*VIEWPORT)
+        try:
+            browser.phone(*play_phone.PHONES[0])
+            expect_failure(what, lambda: judge(browser, server.url('index.html'), folder),
+                           wanted)
+        finally:
+            browser.close()
+            server.close()
+
+    def shown(browser, url, _):
+        play_phone.whole_board_shown(browser, PhonePage(browser, url))
+
+    def touched(browser, url, _):
+        page = PhonePage(browser, url)
+        play_phone.touches_that_press_nothing(page, browser.evaluate('visualViewport.scale'))
+
+    on_phone('unfitted', 'a page that leaves a phone its own width', shown,
+             'the board at 0, ',
+             take_out=r"\n  fit\(\);\n  addEventListener\('resize', fit\);")
+    on_phone('untouched', 'a page that hears no touch', touched,
+             'within 20 s: cell 15,15 did not turn yellow',
+             put_in='<script>for (const type of ["touchstart", "touchend"]) addEventListener('
+             'type, (event) => event.stopImmediatePropagation(), true);</script>')
+    on_phone('no-worker', 'a page without its service worker',
+             lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
+             'within 60 s the worker of release ',
+             put_in='<script>navigator.serviceWorker.register = () => new Promise(() => {});'
+             '</script>')
 
 
 def main():
@@ -117,6 +156,8 @@ def main():
         expect_failure('a page that names no icon', lambda: no_failed_request(browser),
                        'http://127.0.0.1:%d/favicon.ico answered 404'
                        % servers[-1].httpd.server_port)
+        browser.close()
+        judge_phones(page_folder, work)
     except Failure as failure:
         print('web judge: %s' % failure, flush=True)
         return 1

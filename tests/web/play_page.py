@@ -70,6 +70,9 @@ class Look:
 
 
 class Page:
+    """The game's page in a desktop tab, played with the mouse."""
+    Look = Look
+
     def __init__(self, browser, url):
         self.browser = browser
         browser.navigate(url)
@@ -89,7 +92,7 @@ class Page:
                 continue
             x, y, width, height = place
             if (width, height) == (SIZE, SIZE):
-                board = self.browser.screenshot((x, y, SIZE, SIZE))
+                board = self.capture(x, y)
                 if is_covered(board):
                     return x, y
                 seen = 'a board whose cell 1,1 shows %s' % Look(board, 1, 1)
@@ -99,8 +102,12 @@ class Page:
         raise Failure('no covered board within 120 s; the page showed %s, and said: %s' % (
             seen, self.browser.evaluate('document.body.innerText')))
 
+    def capture(self, x, y):
+        """The board's pixels, one for each of its CSS pixels, with its corner at x, y."""
+        return self.browser.screenshot((x, y, SIZE, SIZE))
+
     def board(self):
-        return self.browser.screenshot((*self.origin, SIZE, SIZE))
+        return self.capture(*self.origin)
 
     def centre(self, row, column):
         left, top, _, _ = cell_rect(row, column)
@@ -108,6 +115,9 @@ class Page:
 
     def press(self, row, column, button='left'):
         self.browser.press(*self.centre(row, column), button)
+
+    def double_press(self, row, column):
+        self.browser.double_press(*self.centre(row, column))
 
     def wait_until(self, what, check):
         until = deadline(20)
@@ -122,17 +132,17 @@ class Page:
     def wait_for(self, row, column, colour):
         name = {SILVER: 'silver', WHITE: 'white', RED: 'red', YELLOW: 'yellow'}[colour]
         return self.wait_until('cell %d,%d did not turn %s' % (row, column, name),
-                               lambda board: Look(board, row, column).colour == colour)
+                               lambda board: self.Look(board, row, column).colour == colour)
 
     def wait_changed(self, row, column, before):
         return self.wait_until('cell %d,%d did not react' % (row, column),
-                               lambda board: Look(board, row, column) != before)
+                               lambda board: self.Look(board, row, column) != before)
 
 
-def first_cell_failing(board, check):
+def first_cell_failing(board, check, look_of=Look):
     for i in range(1, 16):
         for j in range(1, 16):
-            look = Look(board, i, j)
+            look = look_of(board, i, j)
             if not check(i, j, look):
                 return 'cell %d,%d shows %s' % (i, j, look)
     return None
@@ -235,23 +245,24 @@ def chorded_presses(page, board):
                         lambda shown: Look(shown, *cell) == before)
 
 
-def uncover_everything(page):
-    """Presses every covered cell, judging each press, and returns the board it leaves."""
+def uncover_everything(page, same_pixels=True):
+    """Presses every covered cell, judging each press, and returns the board it leaves. Where
+    the page shows the board at its own size, cells of the same count show the same pixels."""
     board = page.board()
     regions = {}
     for i in range(1, 16):
         for j in range(1, 16):
-            if Look(board, i, j).colour != SILVER:
+            if page.Look(board, i, j).colour != SILVER:
                 continue
             # A double click uncovers twice, which shows the same as once.
             if (i + j) % 3 == 0:
-                page.browser.double_press(*page.centre(i, j))
+                page.double_press(i, j)
             else:
                 page.press(i, j)
-            after = page.wait_changed(i, j, Look(board, i, j))
+            after = page.wait_changed(i, j, page.Look(board, i, j))
             opened = {(r, c) for r in range(1, 16) for c in range(1, 16)
-                      if Look(board, r, c).colour == SILVER and Look(after, r, c).colour != SILVER}
-            look = Look(after, i, j)
+                      if page.Look(board, r, c).colour == SILVER and page.Look(after, r, c).colour != SILVER}
+            look = page.Look(after, i, j)
             if look.colour == WHITE and not look.caption:
                 regions[(i, j)] = opened
             else:
@@ -268,7 +279,7 @@ def uncover_everything(page):
             mines.add((i, j))
         return look.colour == WHITE or (look.colour == RED and look.dark)
 
-    failing = first_cell_failing(board, uncovered)
+    failing = first_cell_failing(board, uncovered, page.Look)
     expect(failing is None, 'with every cell pressed, %s' % failing)
     expect(0 < len(mines) <= 15, '%d mines were found' % len(mines))
 
@@ -278,7 +289,7 @@ def uncover_everything(page):
             if (i, j) in mines:
                 continue
             around = sum((i + di, j + dj) in mines for di in (-1, 0, 1) for dj in (-1, 0, 1))
-            look = Look(board, i, j)
+            look = page.Look(board, i, j)
             expect(look.caption == (around > 0), 'cell %d,%d has %d mines around and shows %s' %
                    (i, j, around, look))
             if around == 0:
@@ -287,9 +298,10 @@ def uncover_everything(page):
             expect(look.dark, 'cell %d,%d shows its count in no black' % (i, j))
             # Cells with the same count show the same digit, and different counts differ.
             known = glyphs.setdefault(around, look.pixels)
-            expect(known == look.pixels, 'cells with %d mines around show different digits' %
-                   around)
-    expect(len(set(glyphs.values())) == len(glyphs), 'two different counts look the same')
+            expect(not same_pixels or known == look.pixels,
+                   'cells with %d mines around show different digits' % around)
+    expect(not same_pixels or len(set(glyphs.values())) == len(glyphs),
+           'two different counts look the same')
 
     # Each press on an empty cell opened exactly its side-by-side region of empty cells.
     for start, opened in regions.items():
@@ -306,9 +318,9 @@ def uncover_everything(page):
     # Marks toggle between yellow and silver on an uncovered cell too, leaving its caption.
     mine = min(mines)
     page.press(*mine, 'right')
-    expect(Look(page.wait_for(*mine, YELLOW), *mine).dark, 'a mark hid the X of %d,%d' % mine)
+    expect(page.Look(page.wait_for(*mine, YELLOW), *mine).dark, 'a mark hid the X of %d,%d' % mine)
     page.press(*mine, 'right')
-    expect(Look(page.wait_for(*mine, SILVER), *mine).dark, 'an unmarked mine %d,%d shows no X' %
+    expect(page.Look(page.wait_for(*mine, SILVER), *mine).dark, 'an unmarked mine %d,%d shows no X' %
            mine)
     return board
 

@@ -10,7 +10,8 @@ rm -f "$build"/vantorex-*-web.zip
 zip=$(ls "$build"/vantorex-*-web.zip)
 top=$(basename "$zip" .zip)
 expected="DEJAVU-LICENSE.txt GPL-3.txt LGPL-3.txt LICENSE.txt QT-NOTICE.txt README.md index.html
-qtloader.js vantorex-16.png vantorex-32.png vantorex.js vantorex.wasm"
+qtloader.js sw.js vantorex-16.png vantorex-32.png vantorex-192.png vantorex-512.png vantorex.js
+vantorex.wasm vantorex.webmanifest"
 members=$(cmake -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')
 wanted=$(for name in $expected; do echo "$top/$name"; done | LC_ALL=C sort | tr '\n' ' ')
 if [[ $members != "$wanted" ]]; then

@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Plays the game's web page on phones, in Chromium's mobile emulation with touch, and judges
+every step by the rules, as the desktop tab's check does: at 360 x 640 and 412 x 915 CSS pixels
+at three device pixels to each, upright and turned. Then plays it offline, from what its service
+worker kept, and takes a new release's files, all of them, on the next load.
+
+Usage: play_phone.py PAGE_FOLDER
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+from browser import Browser, Failure, Server, deadline
+import play_page
+from play_page import SILVER, SIZE, VIEWPORT, WHITE, YELLOW, Look, expect, first_cell_failing
+
+PHONES = [(360, 640), (412, 915)]
+
+
+class ScaledLook(Look):
+    """A cell as a scaled page shows it: its colour inside its edges, which the scaling blurs,
+    and its caption as any black there."""
+
+    def __init__(self, board, row, column):
+        left, top, width, height = play_page.cell_rect(row, column)
+        cell = board.crop((left + 3, top + 3, left + width - 3, top + height - 3))
+        self.pixels = cell.tobytes()
+        self.colour = board.getpixel((left + 3, top + 3))
+        self.caption = self.dark = any(max(p) < 100 for p in cell.getdata())
+
+
+class PhonePage(play_page.Page):
+    """The page on a phone's screen, played by touch: a tap is a left press, a touch held for
+    a second a right press."""
+    Look = ScaledLook
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        browser.navigate(url)
+        # A page of another origin may come in a renderer of its own, which is told of the
+        # touch screen anew.
+        browser.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        self.origin = self.wait_for_board()
+
+    def capture(self, x, y):
+        # The screenshot has the device's pixels; one sample of each CSS pixel, at its middle.
+        return self.browser.screenshot((x, y, SIZE, SIZE)).resize((SIZE, SIZE), Image.NEAREST)
+
+    def press(self, row, column, button='left'):
+        held = {'left': 0.06, 'right': 1.0}[button]
+        self.browser.tap(*self.centre(row, column), held)
+
+    def double_press(self, row, column):
+        """Two quick taps: two presses, and no zoom."""
+        for _ in range(2):
+            self.browser.tap(*self.centre(row, column), 0.04)
+
+
+def whole_board_shown(browser, page):
+    """The whole board is in the phone's screen, and nothing scrolls."""
+    shown = browser.evaluate(
+        '(v => [v.offsetLeft, v.offsetTop, v.width, v.height, innerWidth, innerHeight, '
+        'document.documentElement.scrollWidth, document.documentElement.scrollHeight])'
+        '(visualViewport)')
+    left, top, width, height, inner_width, inner_height, scroll_width, scroll_height = shown
+    x, y = page.origin
+    expect(left <= x and top <= y and x + SIZE <= left + width + 0.5
+           and y + SIZE <= top + height + 0.5,
+           'the board at %g, %g is not all within the screen\'s %g x %g at %g, %g' % (
+               x, y, width, height, left, top))
+    expect(scroll_width <= inner_width and scroll_height <= inner_height,
+           'the page scrolls over %d x %d in a window of %d x %d' % (
+               scroll_width, scroll_height, inner_width, inner_height))
+    return browser.evaluate('visualViewport.scale')
+
+
+def touches_that_press_nothing(page, scale):
+    """A drag is a scroll, not a press; nor is a touch of two fingers. A long press marks, and
+    the next one takes the mark off."""
+    browser = page.browser
+    x, y = page.centre(8, 8)
+    browser.drag(x, y, 40, 30)
+    browser.touch('touchStart', (x, y), page.centre(9, 9))
+    time.sleep(0.7)
+    browser.touch('touchEnd')
+    time.sleep(0.05)
+    page.press(15, 15, 'right')
+    board = page.wait_for(15, 15, YELLOW)
+    changed = first_cell_failing(board, lambda i, j, look: (i, j) == (15, 15) or (
+        look.colour == SILVER and not look.caption), ScaledLook)
+    expect(changed is None, 'after a drag and a touch of two fingers, %s' % changed)
+    page.press(15, 15, 'right')
+    page.wait_for(15, 15, SILVER)
+    now = browser.evaluate('visualViewport.scale')
+    expect(abs(now - scale) < 1e-6, 'the touches zoomed the page from %g to %g' % (scale, now))
+
+
+def two_quick_taps(page, scale):
+    """Two quick taps on two cells are two presses, and a double tap does not zoom."""
+    browser = page.browser
+    browser.tap(*page.centre(1, 1), 0.04)
+    browser.tap(*page.centre(1, 3), 0.04)
+    for cell in ((1, 1), (1, 3)):
+        page.wait_until('the tap on %d,%d was lost' % cell,
+                        lambda board: ScaledLook(board, *cell).colour != SILVER)
+    now = browser.evaluate('visualViewport.scale')
+    expect(abs(now - scale) < 1e-6, 'quick taps zoomed the page from %g to %g' % (scale, now))
+
+
+def play_on_phones(browser, folder):
+    server = Server(folder)
+    try:
+        play_every_phone(browser, server.url('index.html'))
+    finally:
+        server.close()
+
+
+def play_every_phone(browser, url):
+    for width, height in PHONES:
+        for w, h in ((width, height), (height, width)):
+            name = '%d x %d' % (w, h)
+            browser.phone(w, h)
+            page = PhonePage(browser, url)
+            scale = whole_board_shown(browser, page)
+            touches_that_press_nothing(page, scale)
+            two_quick_taps(page, scale)
+            play_page.uncover_everything(page, same_pixels=False)
+            expect(whole_board_shown(browser, page) == scale, 'a game zoomed the page')
+            print('ok: %s: the whole board at %.3f, a game of taps and long presses by the '
+                  'rules, drags and two-finger touches press nothing' % (name, scale),
+                  flush=True)
+
+
+def wait_for_worker(browser, release):
+    """Waits until the page's service worker is that release's, and its files are kept."""
+    until = deadline(60)
+    while time.monotonic() < until:
+        kept = browser.evaluate('caches.keys()', wait=True)
+        controlled = browser.evaluate('!!navigator.serviceWorker.controller')
+        if kept == ['vantorex-' + release] and controlled:
+            return
+        time.sleep(0.2)
+    workers = browser.evaluate(
+        'navigator.serviceWorker.getRegistration().then((r) => r ? [r.installing, r.waiting, '
+        'r.active].map((w) => w && w.state) : null)', wait=True)
+    raise Failure('within 60 s the worker of release %s kept nothing; the caches are %s, and '
+                  'the workers installing, waiting and active are %s' % (release, kept, workers))
+
+
+def release_of(folder):
+    for line in open(os.path.join(folder, 'sw.js'), encoding='utf-8'):
+        if line.startswith("const release = 'vantorex-"):
+            return line.split("'")[1][len('vantorex-'):]
+    raise Failure('%s/sw.js names no release' % folder)
+
+
+def next_release(folder, into):
+    """The page as a new release would bring it: each of its scripts and its page changed, and
+    its worker named anew."""
+    shutil.copytree(folder, into)
+    for name in ('qtloader.js', 'vantorex.js'):
+        with open(os.path.join(into, name), 'a', encoding='utf-8') as script:
+            script.write('\nwindow.nextRelease = (window.nextRelease || []).concat(%r);\n' % name)
+    index = os.path.join(into, 'index.html')
+    page = open(index, encoding='utf-8').read()
+    open(index, 'w', encoding='utf-8').write(
+        page.replace('<title>', '<meta name="release" content="next">\n<title>', 1))
+    worker = os.path.join(into, 'sw.js')
+    old = release_of(folder)
+    code = open(worker, encoding='utf-8').read()
+    open(worker, 'w', encoding='utf-8').write(code.replace(old, old[::-1]))
+    return old[::-1]
+
+
+def offline_and_next_release(browser, folder):
+    """After one load the page plays with its server gone; served a new release, the page
+    takes all of it on the load after the one that found it."""
+    server = Server(folder)
+    port = server.httpd.server_port
+    url = server.url('')
+    browser.phone(*PHONES[0])
+    PhonePage(browser, url)
+    release = release_of(folder)
+    # The first load is the network's; the worker keeps its files, and serves the next.
+    browser.navigate(url)
+    wait_for_worker(browser, release)
+    server.close()
+    page = PhonePage(browser, url)
+    page.press(8, 8)
+    page.wait_until('offline, a tap uncovered nothing',
+                    lambda board: ScaledLook(board, 8, 8).colour != SILVER)
+    expect(not browser.evaluate('window.nextRelease'), 'offline, a script of no release ran')
+    print('ok: with the server gone, a reload painted the board and played', flush=True)
+
+    work = tempfile.mkdtemp(prefix='vantorex-next-release-')
+    try:
+        copy = os.path.join(work, 'page')
+        newer = next_release(folder, copy)
+        server = Server(copy, port)
+        # The load that finds the release still runs the old one, whole.
+        PhonePage(browser, url)
+        expect(not browser.evaluate('window.nextRelease'),
+               'the load that found the new release ran its scripts')
+        wait_for_worker(browser, newer)
+        page = PhonePage(browser, url)
+        scripts = browser.evaluate('window.nextRelease')
+        marked = browser.evaluate('document.querySelector(\'meta[name="release"]\') !== null')
+        expect(scripts == ['qtloader.js', 'vantorex.js'] and marked,
+               'the load after the new release was found ran scripts %s of it, with its page %s'
+               % (scripts, 'new' if marked else 'old'))
+        page.press(8, 8)
+        page.wait_until('in the new release, a tap uncovered nothing',
+                        lambda board: ScaledLook(board, 8, 8).colour != SILVER)
+        print('ok: a new release served: the next load ran every file of it', flush=True)
+    finally:
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    folder = sys.argv[1]
+    try:
+        # Each part in a browser of its own: emulated touches of two fingers can leave a
+        # touch behind that a page of another origin never sees end.
+        for part in (play_on_phones, offline_and_next_release):
+            browser = Browser(*VIEWPORT)
+            try:
+                part(browser, folder)
+                expect(not browser.faults, 'over the loads: %s' % '; '.join(browser.faults))
+            finally:
+                browser.close()
+    except Failure as failure:
+        print('phone: %s' % failure, flush=True)
+        return 1
+    print('phone: every step passed in Chromium as a phone')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
