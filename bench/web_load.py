@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The game's web page beside a bare 225-label window's, built with the same Qt: what each page
 transfers, raw and gzipped, and how long headless Chromium takes from navigation to showing the
-covered board, over alternated loads with the browser's cache off.
+covered board, over alternated loads with the browser's cache and the pages' service workers
+off. Then the game's page on a phone (360 x 640 CSS pixels, three device pixels to each): the
+same time from the network, and from what its service worker kept after the first load.
 
 Usage: web_load.py GAME_PAGE_FOLDER BARE_PAGE_FOLDER [LOADS_OF_EACH]
 """
@@ -15,11 +17,16 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
 from browser import Browser, Failure, Server, deadline  # noqa: E402
 from play_page import SIZE, VIEWPORT, is_covered  # noqa: E402
+from play_phone import PHONES, PhonePage, release_of, wait_for_worker  # noqa: E402
 
 
 def page_files(folder, program):
+    """Every file of the page, its program's code fourth: what its service worker keeps, and the
+    worker."""
     return [os.path.join(folder, name) for name in
-            ('index.html', 'qtloader.js', program + '.js', program + '.wasm')]
+            ('index.html', 'qtloader.js', program + '.js', program + '.wasm', 'sw.js',
+             'vantorex.webmanifest', 'vantorex-16.png', 'vantorex-32.png', 'vantorex-192.png',
+             'vantorex-512.png')]
 
 
 def sizes(files):
@@ -47,6 +54,39 @@ def load_time(browser, url):
             raise Failure('%s showed no covered board within 120 s' % url)
 
 
+def phone_load_time(browser, url):
+    """Milliseconds from asking for the page to a screenshot of the phone's screen showing its
+    covered board, wherever the page lays it out."""
+    browser.navigate('about:blank')
+    started = time.monotonic()
+    browser.navigate(url)
+    page = PhonePage.__new__(PhonePage)
+    page.browser = browser
+    page.wait_for_board()
+    return (time.monotonic() - started) * 1000
+
+
+def phone_loads(browser, folder, url, loads):
+    """The phone's loads from the network, then from the service worker's cache."""
+    def timed(served_by_worker):
+        took = phone_load_time(browser, url)
+        if browser.evaluate('!!navigator.serviceWorker.controller') != served_by_worker:
+            raise Failure('a load meant to be %s was not' % (
+                'served by the worker' if served_by_worker else 'from the network'))
+        return took
+
+    browser.phone(*PHONES[0])
+    browser.send('Network.setCacheDisabled', cacheDisabled=True)
+    browser.send('Network.setBypassServiceWorker', bypass=True)
+    phone_load_time(browser, url)
+    network = [timed(False) for _ in range(loads)]
+    browser.send('Network.setBypassServiceWorker', bypass=False)
+    browser.navigate(url)
+    wait_for_worker(browser, release_of(folder))
+    kept = [timed(True) for _ in range(loads)]
+    return network, kept
+
+
 def main():
     game_folder, bare_folder = sys.argv[1:3]
     loads = int(sys.argv[3]) if len(sys.argv) > 3 else 31
@@ -58,6 +98,7 @@ def main():
     try:
         browser.send('Network.enable')
         browser.send('Network.setCacheDisabled', cacheDisabled=True)
+        browser.send('Network.setBypassServiceWorker', bypass=True)
         # One load of each first, which the figures leave out, as the machine warms up.
         load_time(browser, game.url('index.html'))
         load_time(browser, bare.url('index.html'))
@@ -68,14 +109,20 @@ def main():
         browser.close()
         game.close()
         bare.close()
+    game, browser = Server(game_folder), Browser(*VIEWPORT)
+    try:
+        network, kept = phone_loads(browser, game_folder, game.url(''), loads)
+    finally:
+        browser.close()
+        game.close()
 
-    game_wasm, bare_wasm = sizes(game_files[3:]), sizes(bare_files[3:])
+    game_wasm, bare_wasm = sizes(game_files[3:4]), sizes(bare_files[3:4])
     game_page, bare_page = sizes(game_files), sizes(bare_files)
     game_median, bare_median = statistics.median(times['game']), statistics.median(times['bare'])
     rows = [
         ('.wasm, bytes', game_wasm[0], bare_wasm[0], '5,000,000'),
         ('.wasm, gzipped', game_wasm[1], bare_wasm[1], ''),
-        ('the page (4 files), bytes', game_page[0], bare_page[0], ''),
+        ('the page (%d files), bytes' % len(game_files), game_page[0], bare_page[0], ''),
         ('the page, gzipped', game_page[1], bare_page[1], '2,000,000'),
         ('navigation to covered board, median ms', round(game_median), round(bare_median), ''),
         ('  fastest ms', round(min(times['game'])), round(min(times['bare'])), ''),
@@ -89,6 +136,16 @@ def main():
                                                   '{:,}'.format(bare_value), target))
     print('| %-40s | %12.3f | %12s | %10s |' % ('median time against the bare window',
                                                 game_median / bare_median, '1', '1.05'))
+    print()
+    print('| %-40s | %12s | %12s |' % ('the page on a %d x %d phone, %d loads' % (
+        *PHONES[0], loads), 'network', 'worker'))
+    print('|%s|%s|%s|' % ('-' * 42, '-' * 14, '-' * 14))
+    for label, pick in (('navigation to covered board, median ms', statistics.median),
+                        ('  fastest ms', min), ('  slowest ms', max)):
+        print('| %-40s | %12s | %12s |' % (label, '{:,}'.format(round(pick(network))),
+                                           '{:,}'.format(round(pick(kept)))))
+    print('| %-40s | %12s | %12.3f |' % ("median from the worker's cache, against", '1',
+                                         statistics.median(kept) / statistics.median(network)))
     return 0
 
 
