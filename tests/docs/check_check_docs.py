@@ -10,7 +10,8 @@ import tempfile
 import check_docs
 
 README = "# Demo\n\nSee [Playing](docs/playing.md#by-ear) and [the notes](CHANGELOG.md).\n"
-PLAYING = "# Playing\n\n## By ear\n\nRun `bash scripts/play.sh`:\n\n```sh\nbash scripts/play.sh\n```\n"
+PLAYING = ("# Playing\n\n## By ear\n\nRun `bash scripts/play.sh`:\n\n"
+           "```sh\nbash scripts/play.sh\n```\n")
 CHANGELOG = ("# Changelog\n\n## [1.1.0] - 2027-01-01\n\n### Added\n\n- A page for phones,\n"
              "  with touch.\n\n## [1.0.0] - 2026-12-15\n\n### Added\n\n- The game.\n")
 DEBIAN = ("vantorex (1.1.0) unstable; urgency=medium\n\n  * A page for phones,\n    with touch.\n\n"

@@ -261,7 +261,8 @@ def uncover_everything(page, same_pixels=True):
                 page.press(i, j)
             after = page.wait_changed(i, j, page.Look(board, i, j))
             opened = {(r, c) for r in range(1, 16) for c in range(1, 16)
-                      if page.Look(board, r, c).colour == SILVER and page.Look(after, r, c).colour != SILVER}
+                      if page.Look(board, r, c).colour == SILVER
+                      and page.Look(after, r, c).colour != SILVER}
             look = page.Look(after, i, j)
             if look.colour == WHITE and not look.caption:
                 regions[(i, j)] = opened
@@ -318,10 +319,11 @@ def uncover_everything(page, same_pixels=True):
     # Marks toggle between yellow and silver on an uncovered cell too, leaving its caption.
     mine = min(mines)
     page.press(*mine, 'right')
-    expect(page.Look(page.wait_for(*mine, YELLOW), *mine).dark, 'a mark hid the X of %d,%d' % mine)
+    expect(page.Look(page.wait_for(*mine, YELLOW), *mine).dark,
+           'a mark hid the X of %d,%d' % mine)
     page.press(*mine, 'right')
-    expect(page.Look(page.wait_for(*mine, SILVER), *mine).dark, 'an unmarked mine %d,%d shows no X' %
-           mine)
+    expect(page.Look(page.wait_for(*mine, SILVER), *mine).dark,
+           'an unmarked mine %d,%d shows no X' % mine)
     return board
 
 
