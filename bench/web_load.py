@@ -10,6 +10,7 @@ Usage: web_load.py GAME_PAGE_FOLDER BARE_PAGE_FOLDER [LOADS_OF_EACH]
 
 import gzip
 import os
+import re
 import statistics
 import sys
 import time
@@ -21,12 +22,12 @@ from play_phone import PHONES, PhonePage, release_of, wait_for_worker  # noqa: E
 
 
 def page_files(folder, program):
-    """Every file of the page, its program's code fourth: what its service worker keeps, and the
-    worker."""
-    return [os.path.join(folder, name) for name in
-            ('index.html', 'qtloader.js', program + '.js', program + '.wasm', 'sw.js',
-             'vantorex.webmanifest', 'vantorex-16.png', 'vantorex-32.png', 'vantorex-192.png',
-             'vantorex-512.png')]
+    """Every file of the page, its program's code first: the worker and what it keeps."""
+    code = open(os.path.join(folder, 'sw.js'), encoding='utf-8').read()
+    kept = re.search(r'^const files = \[(.*)\];$', code, re.M).group(1)
+    names = [name.strip(" '") for name in kept.split(',')]
+    rest = [name for name in names if name not in ('./', program + '.wasm')]
+    return [os.path.join(folder, name) for name in [program + '.wasm', 'sw.js'] + rest]
 
 
 def sizes(files):
@@ -59,10 +60,7 @@ def phone_load_time(browser, url):
     covered board, wherever the page lays it out."""
     browser.navigate('about:blank')
     started = time.monotonic()
-    browser.navigate(url)
-    page = PhonePage.__new__(PhonePage)
-    page.browser = browser
-    page.wait_for_board()
+    PhonePage(browser, url)
     return (time.monotonic() - started) * 1000
 
 
@@ -116,7 +114,7 @@ def main():
         browser.close()
         game.close()
 
-    game_wasm, bare_wasm = sizes(game_files[3:4]), sizes(bare_files[3:4])
+    game_wasm, bare_wasm = sizes(game_files[:1]), sizes(bare_files[:1])
     game_page, bare_page = sizes(game_files), sizes(bare_files)
     game_median, bare_median = statistics.median(times['game']), statistics.median(times['bare'])
     rows = [

@@ -1,6 +1,7 @@
 # vantorex_web_page(TARGET FOLDER): makes the program a web page, ready to be served from FOLDER:
 # the page, its icons and web app manifest, Qt's loader script, the program's own script and
-# code, and the service worker that keeps them all for playing offline.
+# code, and the service worker that keeps them all for playing offline. TARGET_PAGE_FILES names
+# those files but the program's script, which installing the target installs.
 function(vantorex_web_page target folder)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
     # Qt makes the loader script and the runtime's exports that the page calls only for a
@@ -24,4 +25,8 @@ function(vantorex_web_page target folder)
             ${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake ${folder}/index.html
         VERBATIM)
     add_custom_target(${target}_service_worker ALL DEPENDS ${folder}/sw.js)
+    list(REMOVE_ITEM kept ${target}.js)
+    list(APPEND kept sw.js)
+    list(TRANSFORM kept PREPEND ${folder}/)
+    set(${target}_PAGE_FILES ${kept} PARENT_SCOPE)
 endfunction()

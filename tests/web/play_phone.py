@@ -17,7 +17,7 @@ from PIL import Image
 
 from browser import Browser, Failure, Server, deadline
 import play_page
-from play_page import SILVER, SIZE, VIEWPORT, WHITE, YELLOW, Look, expect, first_cell_failing
+from play_page import SILVER, SIZE, VIEWPORT, YELLOW, Look, expect, first_cell_failing
 
 PHONES = [(360, 640), (412, 915)]
 
@@ -38,14 +38,6 @@ class PhonePage(play_page.Page):
     """The page on a phone's screen, played by touch: a tap is a left press, a touch held for
     a second a right press."""
     Look = ScaledLook
-
-    def __init__(self, browser, url):
-        self.browser = browser
-        browser.navigate(url)
-        # A page of another origin may come in a renderer of its own, which is told of the
-        # touch screen anew.
-        browser.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
-        self.origin = self.wait_for_board()
 
     def capture(self, x, y):
         # The screenshot has the device's pixels; one sample of each CSS pixel, at its middle.
