@@ -209,6 +209,15 @@ void InstallAccessibility()
     Q_UNUSED(installed);
 }
 
+bool BoardIsRead()
+{
+#if defined(Q_OS_WASM)
+    return true;
+#else
+    return QAccessible::isActive();
+#endif
+}
+
 QString CellState(const TMineButton &cell)
 {
     const QString caption = cell.Caption();

@@ -10,6 +10,10 @@ class TMineButton;
 // Lets screen readers see the window as a frame and tell what each cell shows.
 void InstallAccessibility();
 
+// Whether anything hears what the board shows: on the desktop a running screen reader, in a
+// browser always, as the page mirrors every cell for the browser's assistive technology.
+bool BoardIsRead();
+
 // What a cell shows, in words: "covered", "marked", "uncovered, 3", "mine", ...
 QString CellState(const TMineButton &cell);
 

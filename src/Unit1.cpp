@@ -122,7 +122,7 @@ void TMineButton::OpenEmptyArea()
 void TMineButton::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int, int)
 {
     // Counting costs nothing a player notices, and nothing at all without a reader.
-    const bool read = QAccessible::isActive();
+    const bool read = BoardIsRead();
     const int openedBefore = read ? OpenedCells(*this) : 0;
 
     switch (Button) {
@@ -176,7 +176,7 @@ void TMineButton::AnnounceChange()
 {
     // A screen reader names the cell by what it shows; one notice tells it of every change a
     // press made.
-    if (QAccessible::isActive() && !changeNoticePending) {
+    if (BoardIsRead() && !changeNoticePending) {
         changeNoticePending = true;
         PostNoticeAfterRepaint(window(), this);
     }

@@ -3,6 +3,10 @@
 #include "StartupEnvironment.h"
 #include "Unit1.h"
 
+#if defined(Q_OS_WASM)
+#include "BoardMirror.h"
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -79,6 +83,9 @@ int main(int argc, char *argv[])
 
     TForm1 window;
     PlaceAtDesktopCentre(&window);
+#if defined(Q_OS_WASM)
+    new TBoardMirror(&window);
+#endif
     window.show();
     return application.exec();
 }
