@@ -4,7 +4,9 @@ each with the fault's own message: a board that is not centred, the same board a
 a press of one button while another is held that never reaches the cell, a middle press that
 writes to the clipboard, an error dialog titled as the runtime names every program, and a request
 that fails; and, on a phone, a page that leaves the phone its own width, one that hears no touch,
-and one without its service worker. Each wrong page is the release's page with a script or a
+and one without its service worker; and, for a reader, a canvas it can find beside the grid,
+cells away from the canvas's, names that do not follow the board, a press said twice, and
+a spread said without its count. Each wrong page is the release's page with a script or a
 style put in, or a line taken out.
 
 Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER
@@ -19,6 +21,7 @@ import time
 
 import play_page
 import play_phone
+import read_page
 from browser import Browser, Failure, Server, deadline
 from play_page import CLIPBOARD_SPY, VIEWPORT, Page
 from play_phone import PhonePage
@@ -98,6 +101,55 @@ def judge_phones(page_folder, work):
              '</script>')
 
 
+# Puts a wrong page's change into the board's mirror as the page makes it.
+MIRROR_CHANGE = """<script>
+Object.defineProperty(window, 'boardMirror', {
+  get() { return this.changedMirror; },
+  set(mirror) { %s; this.changedMirror = mirror; },
+});
+</script>"""
+
+
+def judge_reader(page_folder, work):
+    """The reader check's judgements, each given a page that is wrong for a reader."""
+    browser = Browser(*VIEWPORT)
+    servers = []
+
+    def judge(name, what, run, wanted, **change):
+        servers.append(Server(wrong_copy(page_folder, os.path.join(work, name), **change)))
+        page = Page(browser, servers[-1].url('index.html'))
+        expect_failure(what, lambda: run(page), wanted)
+
+    def first_spread(page):
+        play = read_page.Play(page)
+        for cell in read_page.CELLS:
+            if read_page.Look(page.board(), *cell).colour == play_page.SILVER:
+                play.press(cell, 'left')
+
+    try:
+        judge('canvas-read', 'a canvas that a reader finds', read_page.the_grid,
+              'the canvas shows to a reader', take_out=r' aria-hidden="true"')
+        judge('cells-away', "cells away from the canvas's", read_page.the_grid,
+              'the reader finds cell 1,1 at [171, 118, 30, 30], not over',
+              put_in='<style>#cells { left: 3px !important; }</style>')
+        judge('not-renamed', 'names that do not follow the board',
+              lambda page: read_page.Play(page).press((3, 3), 'right'),
+              "cell 3,3 shows #ffff00 and is named 'Row 3, column 3: covered'",
+              put_in=MIRROR_CHANGE % 'mirror.rename = () => {}')
+        judge('said-twice', 'a press said twice',
+              lambda page: read_page.Play(page).press((3, 3), 'menu'),
+              'a menu press on 3,3 was said 2 times',
+              put_in=MIRROR_CHANGE % 'const say = mirror.say; mirror.say = (text) => '
+              '{ say(text); say(text); }')
+        judge('no-count', 'a spread said without its count', first_spread, 'after a left press '
+              'on ', put_in=MIRROR_CHANGE % "const say = mirror.say; mirror.say = (text) => "
+              "say(text.replace(/; .*/, ''))")
+    finally:
+        browser.close()
+        for server in servers:
+            server.close()
+
+
 def main():
     page_folder, failing_folder = sys.argv[1:3]
     work = tempfile.mkdtemp(prefix='vantorex-wrong-pages-')
@@ -116,7 +168,7 @@ def main():
                      permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
         browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
 
-        page, _ = load('not-centred', put_in='<style>#board { margin: 0 !important; }</style>')
+        page, _ = load('not-centred', put_in='<style>#play { margin: 0 !important; }</style>')
         expect_failure('a board at the corner of the page',
                        lambda: play_page.title_and_place(browser, page),
                        'the board is at (0, 0), not centred at (148, 98)')
@@ -158,6 +210,7 @@ def main():
                        % servers[-1].httpd.server_port)
         browser.close()
         judge_phones(page_folder, work)
+        judge_reader(page_folder, work)
     except Failure as failure:
         print('web judge: %s' % failure, flush=True)
         return 1

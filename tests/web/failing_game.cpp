@@ -2,6 +2,7 @@
 // would, so that the browser check can answer the error dialog. The dialog's title, where its
 // buttons are on the page, and when it closes, it writes to the console, where the check reads
 // them.
+#include "BoardMirror.h"
 #include "DesktopPlacement.h"
 #include "GameApplication.h"
 #include "Unit1.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     application.installEventFilter(&fault);
     TForm1 window;
     PlaceAtDesktopCentre(&window);
+    new TBoardMirror(&window);
     window.show();
     return application.exec();
 }
