@@ -86,11 +86,14 @@ class Server:
 
 
 class Browser:
-    """One headless Chromium of its own profile, and its one tab."""
+    """One headless Chromium of its own profile, and its one tab. A headful one shows its window
+    on the display, of the given size, and tells assistive technology of its pages."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, headful=False):
         self.profile = tempfile.mkdtemp(prefix='vantorex-chromium-')
-        flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+        shown = (['--ozone-platform=x11', '--force-renderer-accessibility',
+                  '--window-position=0,0'] if headful else ['--headless'])
+        flags = shown + ['--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update',
                  '--disable-sync', '--user-data-dir=' + self.profile,
                  '--remote-debugging-port=0', '--window-size=%d,%d' % (width, height + 200),
@@ -117,7 +120,8 @@ class Browser:
         self.send('Runtime.enable')
         self.send('Network.enable')
         self.send('Log.enable')
-        self.viewport(width, height)
+        if not headful:
+            self.viewport(width, height)
 
     def page_socket(self):
         port_file = os.path.join(self.profile, 'DevToolsActivePort')

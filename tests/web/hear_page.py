@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Plays the game's web page by ear: Orca, Debian's screen reader, reads the page in headful
+Chromium on a private display, and the check judges what it spoke and what the board shows.
+
+Run inside dbus-run-session, as the desktop Orca check is, and like it in a process namespace
+of its own, so that it runs beside a player's Orca. Orca's own keys are pressed through XTest at
+a person's pace; the board's pixels come from the browser.
+Arguments: the page's folder, then a folder for Orca's log.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e'))
+
+import orca_check  # noqa: E402
+import pyatspi  # noqa: E402
+from browser import Browser, Failure, Server  # noqa: E402
+from orca_check import Orca, private_home  # noqa: E402
+from play_page import SILVER, YELLOW, Look, Page  # noqa: E402
+from session import fail, start_x  # noqa: E402
+
+# Within the display, with room for the board and the browser's own bars.
+WINDOW = (900, 700)
+UNCOVERED = r"(uncovered, (\d|empty)(; \d+ cells? uncovered)?|mine)"
+
+
+def find_cell(name):
+    """The browser's cell of that name, searched for through AT-SPI as a reader searches."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    todo = [app for app in desktop if app is not None and 'chrom' in (app.name or '').lower()]
+    while todo:
+        node = todo.pop()
+        try:
+            if node.getRole() == pyatspi.ROLE_TABLE_CELL and node.name == name:
+                return node
+            todo.extend(child for child in node if child is not None)
+        except Exception:
+            continue
+    return None
+
+
+def covered_cell(browser):
+    """The start of the first covered cell's name: "Row 2, column 3: "."""
+    name = browser.evaluate('[...document.querySelectorAll("[role=gridcell]")].map((c) => '
+                            'c.getAttribute("aria-label")).find((n) => n.endsWith(": covered"))')
+    return name[:-len("covered")]
+
+
+def live_region_messages(log):
+    with open(log, errors="replace") as lines:
+        return sum(line.startswith("vvvvv PRESENT LIVE REGION MESSAGE") for line in lines)
+
+
+def click_beside_the_board(browser):
+    left, top = browser.evaluate('[window.screenX + window.outerWidth - window.innerWidth, '
+                                 'window.screenY + window.outerHeight - window.innerHeight]')
+    x, y = left + 20, top + browser.evaluate('window.innerHeight') // 2
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+    time.sleep(0.1)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
+    if orca_check.IN_NAMESPACE not in os.environ:
+        status, refused = orca_check.run_in_own_namespace()
+        if status is not None:
+            sys.exit(status)
+        others = orca_check.other_orcas()
+        if others:
+            fail("another Orca of this user runs (process %s), and this machine gives the check "
+                 "no process namespace to run beside it (unshare: %s)"
+                 % (", ".join(others), refused))
+    folder, work = sys.argv[1], sys.argv[2]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    environment = private_home(os.path.join(work, "home"))
+    helpers = start_x(environment["XDG_RUNTIME_DIR"])
+    environment["DISPLAY"] = os.environ["DISPLAY"]
+    orca = Orca(environment, os.path.join(work, "orca-debug.log"))
+    server = Server(folder)
+    browser = None
+    try:
+        orca.await_speech(r"^Screen reader on\.$", "Orca's start")
+        # The browser is the player's: it runs in Orca's session, with its home.
+        os.environ.update(environment)
+        browser = Browser(*WINDOW, headful=True)
+        orca.set_mark()
+        page = Page(browser, server.url("index.html"))
+        orca.await_speech(r"^Finished loading Vantorex\.$", "the page's load")
+        # The new tab's address bar has the keys; a click on the page beside the board gives
+        # them to the page, as a person's would.
+        orca.set_mark()
+        click_beside_the_board(browser)
+        orca.await_speech(r"Vantorex", "the page, once clicked")
+
+        # Orca's caret goes into the board, one cell at a time.
+        orca.keys("Down")
+        orca.await_speech(r"^Row 1, column 1: covered\b", "the first line down")
+        orca.keys("Right")
+        orca.await_speech(r"^Row 1, column 2: covered\b", "a step right")
+        print("PASS: the caret went to row 1, column 1, and one step right to column 2")
+
+        # Orca's right click marks the cell it is on, and Orca says so unprompted.
+        orca.keys("KP_Multiply")
+        orca.await_speech(r"^Row 1, column 2: marked$", "after KP_Multiply")
+        page.wait_for(1, 2, YELLOW)
+        orca.expect_one_click("KP_Multiply")
+        print("PASS: marking was heard, and the board shows the mark")
+
+        # Its left click uncovers it, whatever it hides.
+        orca.keys("KP_Divide")
+        orca.await_speech(r"^Row 1, column 2: %s$" % UNCOVERED, "after KP_Divide")
+        shown = Look(page.board(), 1, 2)
+        if shown.colour in (SILVER, YELLOW):
+            fail("after KP_Divide cell 1,2 shows %s" % shown)
+        orca.expect_one_click("KP_Divide")
+        print("PASS: uncovering was heard, and the board shows the cell uncovered")
+
+        # The cells' own actions, a browser's click and context menu, as NVDA and other readers
+        # press through them, reach the game too, and Orca speaks what they did.
+        for action_name, wanted in (("showContextMenu", "marked"), ("click", UNCOVERED)):
+            place = covered_cell(browser)
+            cell = find_cell(place + "covered")
+            if cell is None:
+                fail("no cell named %r in the browser's accessibility tree" % (place + "covered"))
+            actions = cell.queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            if action_name not in names:
+                fail("the cell %rcovered offers the actions %s" % (place, names))
+            orca.set_mark()
+            actions.doAction(names.index(action_name))
+            orca.await_speech(r"^%s%s$" % (re.escape(place), wanted),
+                              "after the action %s on %s" % (action_name, place))
+            print("PASS: the cell's action %s on %swas heard" % (action_name, place))
+        said = live_region_messages(orca.log)
+        if said != 4:
+            fail("Orca presented %d live region messages over the four presses" % said)
+    except Failure as failure:
+        fail(str(failure))
+    finally:
+        if browser:
+            browser.close()
+        server.close()
+        for process in [orca.process] + helpers:
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        os.close(orca.writer)
+
+
+if __name__ == "__main__":
+    main()
