@@ -181,7 +181,16 @@ class Play:
 
 def the_grid(page):
     reader = Reader(page.browser)
-    names = reader.board()
+    # The cells join the page just after the board first shows.
+    until = deadline(20)
+    while True:
+        try:
+            names = reader.board()
+            break
+        except Failure:
+            if time.monotonic() > until:
+                raise
+            time.sleep(0.05)
     wrong = [(c, names[c]) for c in CELLS if names[c] != 'Row %d, column %d: covered' % c]
     expect(not wrong, 'at first, the cells are named %s' % wrong[:3])
     regions = reader.live_region()
