@@ -46,7 +46,8 @@ umask 022
 
 version=$(project_version)
 dist=$project_root/dist
-work=$project_root/build/release
+# Not build/release, where scripts/play.sh keeps the player's game.
+work=$project_root/build/release-work
 rm -rf "$dist" "$work"
 mkdir -p "$dist"
 
