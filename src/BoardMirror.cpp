@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QApplication>
 
+#include <emscripten.h>
 #include <emscripten/bind.h>
+#include <emscripten/html5.h>
 
 namespace {
 
@@ -23,6 +25,25 @@ TBoardMirror::TBoardMirror(TForm1 *form)
     // A page of its own, such as a test's, may carry no mirror.
     if (page.isUndefined())
         return;
+    // The notices that tell a desktop reader of a change arrive after the board's repaint, and
+    // so tell the page when to follow.
+    qApp->installEventFilter(this);
+    // The cells are named once the first frame, the one that shows the board, is on the
+    // screen: a frame's callbacks run before it is drawn, a task queued from one after.
+    emscripten_request_animation_frame(
+            [](double, void *mirror) {
+                emscripten_async_call(
+                        [](void *mirror) { static_cast<TBoardMirror *>(mirror)->Build(); }, mirror,
+                        0);
+                return EM_FALSE;
+            },
+            this);
+}
+
+void TBoardMirror::Build()
+{
+    if (!places.isEmpty())
+        return;
     for (int i = 1; i <= BoardSize; ++i) {
         for (int j = 1; j <= BoardSize; ++j) {
             const TMineButton *cell = Cells[i][j];
@@ -31,9 +52,6 @@ TBoardMirror::TBoardMirror(TForm1 *form)
                             AccessibleName(Cells[i][j]).toStdString());
         }
     }
-    // The notices that tell a desktop reader of a change arrive after the board's repaint, and
-    // so tell the page when to follow.
-    qApp->installEventFilter(this);
 }
 
 void TBoardMirror::Press(int row, int column, int button)
@@ -65,6 +83,8 @@ bool TBoardMirror::eventFilter(QObject *watched, QEvent *event)
 {
     if (!IsNotice(event))
         return false;
+    // A press before the first frame is named as it leaves the cell.
+    Build();
     const auto place = places.constFind(qobject_cast<TMineButton *>(watched));
     if (place != places.constEnd()) {
         page.call<void>("rename", place->y(), place->x(), AccessibleName(watched).toStdString());

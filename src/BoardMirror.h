@@ -26,6 +26,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Build();
+
     emscripten::val page;
     QHash<const TMineButton *, QPoint> places;
 };
