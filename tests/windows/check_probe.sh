@@ -11,6 +11,7 @@
 # the 32-bit one.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+version=$(sed -n 's/^project(Vantorex VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "probe: $*"; exit 1; }
@@ -48,7 +49,7 @@ chmod +x "$work/wine/bin/"*
 stand_in_build() {
     local build=$work/$1
     mkdir -p "$build/tests"
-    touch "$build/vantorex-1.0.0-$1.msi" "$build/tests/probe.exe"
+    touch "$build/vantorex-$version-$1.msi" "$build/tests/probe.exe"
     cat >"$build/CTestTestfile.cmake" <<TESTS
 add_test(tst_minebutton "$work/wine/bin/wine" "$build/tests/tst_minebutton_$1.exe")
 TESTS
@@ -146,7 +147,7 @@ emulated() {
 }
 run runs emulated --over "$work/win64" --without-uia
 [[ $status -eq 0 ]] || fail "the checks as the emulated PC runs them failed: $output"
-grep -qxF "installer $work/wine/bin/wine $work/win32/vantorex-1.0.0-win32.msi 1.0.0 $endtoend $work/win32/msi-stage $copy/data/windows/vantorex.wxs $work/win64/vantorex-1.0.0-win64.msi $work/win64/msi-stage" "$LOADER_LOG" \
+grep -qxF "installer $work/wine/bin/wine $work/win32/vantorex-$version-win32.msi $version $endtoend $work/win32/msi-stage $copy/data/windows/vantorex.wxs $work/win64/vantorex-$version-win64.msi $work/win64/msi-stage" "$LOADER_LOG" \
     || fail "the 64-bit package was not installed over the 32-bit one: $(grep '^installer' "$LOADER_LOG")"
 ! grep -q 'uia_check' "$LOADER_LOG" || fail "UI Automation ran though left out: $(ran)"
 bounds=$(grep '^ctest' "$LOADER_LOG" | grep -c -- '--timeout 2400 ' || true)
