@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
-ensure_packages "${build_packages[@]}" qtbase5-dev xvfb openbox libx11-dev libxtst-dev
+ensure_packages "${build_packages[@]}" "${desktop_check_packages[@]}"
 build="$project_root/build/bench"
 build_qt5="$project_root/build/bench-qt5"
 configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DVANTOREX_BENCH=ON >/dev/null
@@ -21,7 +21,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_board"
 echo
 # The same on a private X display with the accessibility bridge on and the cells' events
 # listened to, as with a screen reader running.
-ensure_packages xvfb dbus at-spi2-core python3-pyatspi
+ensure_packages xvfb "${reader_packages[@]}"
 rm -f "$build/listening"
 dbus-run-session -- bash -c '
     /usr/bin/python3 "$1" >"$3" &
@@ -45,7 +45,7 @@ if [[ -n ${VANTOREX_WASM_QT:-} ]]; then
 fi
 
 [[ -n ${VANTOREX_WINDOWS_WINE:-} ]] || exit 0
-ensure_packages "${windows_packages[@]}" "${wine_packages[@]}" wixl msitools faketime
+ensure_packages "${windows_packages[@]}" "${wine_packages[@]}" "${installer_packages[@]}"
 wine=$(unpacked_prefix "$VANTOREX_WINDOWS_WINE")/bin/wine
 source "$project_root/tests/windows/wine_session.sh"
 start_wine_session "$wine"

@@ -65,7 +65,7 @@ features_off=(
     colordialog filedialog fontdialog progressdialog inputdialog errormessage wizard
 )
 
-ensure_packages "$compilers" make perl python3 xz-utils patch
+ensure_packages "$compilers" "${windows_qt_packages[@]}"
 
 # The build folder is named after the prefix, so that no random path enters the archive.
 work=$prefix.work

@@ -80,11 +80,21 @@ project_version() {
 }
 
 build_packages=(cmake ninja-build g++ qt6-base-dev)
+# The Qt 5.15 build beside Qt 6's, and a private X display with its window manager, driven
+# through XTest, as the end-to-end checks and the start-up benchmark use them.
+desktop_check_packages=(qtbase5-dev xvfb openbox libx11-dev libxtst-dev)
+# A private session and accessibility bus, and the AT-SPI client that reads them.
+reader_packages=(dbus at-spi2-core python3-pyatspi)
 # emscripten's optimiser needs Debian's acorn, and the page is played in Debian's Chromium, whose
 # sandbox helper lets it run sandboxed for a user where the kernel gives it no namespaces.
 wasm_packages=(cmake ninja-build emscripten node-acorn)
 browser_packages=(chromium chromium-sandbox python3-websocket python3-pil)
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
+# The Windows Installer packages: wixl builds them, msitools reads them back, and faketime gives
+# wixl the commit's time, which it takes from no variable.
+installer_packages=(wixl msitools faketime)
+# What building a Qt for Windows takes beside the compilers.
+windows_qt_packages=(make perl python3 xz-utils patch)
 # The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
 wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
     libxcomposite1 libxfixes3)

@@ -35,7 +35,7 @@ if [[ -n $web && ( -z ${VANTOREX_WASM_QT:-} || ! -e $VANTOREX_WASM_QT ) ]]; then
         "--without-web leaves the web zip out"
 fi
 
-ensure_packages "${build_packages[@]}" "${windows_packages[@]}" dpkg-dev wixl msitools faketime
+ensure_packages "${build_packages[@]}" "${windows_packages[@]}" "${installer_packages[@]}" dpkg-dev
 
 # Whatever the builder's clock, time zone, locale and umask, the artefacts are the commit's.
 export SOURCE_DATE_EPOCH

@@ -14,9 +14,9 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-ensure_packages "${build_packages[@]}" qtbase5-dev xvfb openbox libx11-dev libxtst-dev \
+ensure_packages "${build_packages[@]}" "${desktop_check_packages[@]}" "${reader_packages[@]}" \
     desktop-file-utils appstream lintian dpkg-dev binutils-mingw-w64-i686 icoutils \
-    qt6-wayland weston qt6ct qt5ct dbus at-spi2-core python3-pyatspi xdotool orca speech-dispatcher \
+    qt6-wayland weston qt6ct qt5ct xdotool orca speech-dispatcher \
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils "${emulated_pc_packages[@]}"
 
 echo "== Qt 6"
@@ -51,7 +51,7 @@ if [[ -z "${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}" ]]; then
     echo "skipped: neither VANTOREX_WINDOWS_QT nor VANTOREX_WINDOWS_QT64 names a static Qt for Windows"
     exit 0
 fi
-ensure_packages "${windows_packages[@]}" unzip wixl msitools faketime diffoscope-minimal
+ensure_packages "${windows_packages[@]}" "${installer_packages[@]}" unzip diffoscope-minimal
 wine=
 wine_options=()
 if [[ -n ${VANTOREX_WINDOWS_WINE:-} ]]; then

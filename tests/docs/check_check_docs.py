@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Gives the documents' check small projects that are sound but for one fault each, and shows
-that it reports that fault, and only that, while the sound project passes.
+that it reports that fault, and only that (or the faults that one change brings), while the
+sound project passes.
 Arguments: none."""
 
 import pathlib
@@ -10,8 +11,23 @@ import tempfile
 import check_docs
 
 README = "# Demo\n\nSee [Playing](docs/playing.md#by-ear) and [the notes](CHANGELOG.md).\n"
-PLAYING = ("# Playing\n\n## By ear\n\nRun `bash scripts/play.sh`:\n\n"
-           "```sh\nbash scripts/play.sh\n```\n")
+PLAYING = ("# Playing\n\n## By ear\n\nRun `bash scripts/play.sh`, or `tst_board` alone, with "
+           "`VANTOREX_SEED` set:\n\n"
+           "```sh\nsudo apt-get install g++-mingw-w64 xz-utils wixl msitools\n"
+           "bash scripts/play.sh\n```\n\n"
+           "It makes `vantorex-1.1.0-win32.zip`.\n")
+CMAKE = ("project(Vantorex VERSION 1.1.0 LANGUAGES CXX)\n"
+         "option(VANTOREX_FAST \"Faster\" OFF)\nadd_library(vantorex_game STATIC x.cpp)\n")
+TESTS_CMAKE = ("add_test(NAME tst_board COMMAND board)\n"
+               "foreach(side left right)\n    add_test(NAME play_${side} COMMAND play)\n"
+               "endforeach()\nset_tests_properties(play_left play_right PROPERTIES LABELS "
+               "\"e2e;desktops\")\n")
+LIB = ("windows_packages=(g++-mingw-w64 xz-utils)\ninstaller_packages=(wixl msitools)\n"
+       "seed=${VANTOREX_SEED:-1}\n")
+HACKING = ("# Hacking\n\nSee [Playing](docs/playing.md).\n\n| entry | labels |\n|---|---|\n"
+           "| `tst_board` | |\n| `play_left` | `e2e`, `desktops` |\n"
+           "| `play_right` | `e2e`, `desktops` |\n\nThe labels are `e2e` and `desktops`.\n\n"
+           "`VANTOREX_SEED` seeds it; `VANTOREX_FAST` makes it fast; `vantorex_game` links.\n")
 CHANGELOG = ("# Changelog\n\n## [1.1.0] - 2027-01-01\n\n### Added\n\n- A page for phones,\n"
              "  with touch.\n\n## [1.0.0] - 2026-12-15\n\n### Added\n\n- The game.\n")
 DEBIAN = ("vantorex (1.1.0) unstable; urgency=medium\n\n  * A page for phones,\n    with touch.\n\n"
@@ -28,8 +44,8 @@ ROWS = [
      lambda text: text.replace("#by-ear", "#by-hand"),
      "README.md:3: the link 'docs/playing.md#by-hand' names no heading of docs/playing.md"),
     ("a command that runs no script of the project", "docs/playing.md",
-     lambda text: text.replace("```sh\nbash scripts/play.sh", "```sh\nbash scripts/start.sh"),
-     "docs/playing.md:8: the command runs 'scripts/start.sh', which is not in the project"),
+     lambda text: text.replace("\nbash scripts/play.sh\n```", "\nbash scripts/start.sh\n```"),
+     "docs/playing.md:9: the command runs 'scripts/start.sh', which is not in the project"),
     ("a document the README does not link", "docs/building.md",
      lambda text: "# Building\n",
      "README.md links no 'docs/building.md'"),
@@ -39,12 +55,41 @@ ROWS = [
     ("a version that only the Debian changelog has", "data/changelog",
      lambda text: text.replace("(1.1.0)", "(1.2.0)"),
      "data/changelog has 1.2.0, which CHANGELOG.md has not"),
+    ("a ctest entry that no CMake file defines", "docs/playing.md",
+     lambda text: text.replace("`tst_board`", "`tst_boards`"),
+     "docs/playing.md:5: names the ctest entry 'tst_boards', which no CMake file defines"),
+    ("an entry left out of HACKING.md's table", "tests/CMakeLists.txt",
+     lambda text: text + "add_test(NAME tst_cells COMMAND cells)\n",
+     "HACKING.md's table of checks has no row for tst_cells"),
+    ("an entry given other labels", "tests/CMakeLists.txt",
+     lambda text: text.replace('LABELS "e2e;desktops"', 'LABELS "e2e;desktops;soak"'),
+     ["HACKING.md gives play_left the labels ['desktops', 'e2e'], not ['desktops', 'e2e', "
+      "'soak']", "HACKING.md gives play_right the labels ['desktops', 'e2e'], not ['desktops', "
+      "'e2e', 'soak']", "HACKING.md's line 'The labels are …' does not name exactly "
+      "['desktops', 'e2e', 'soak']"]),
+    ("a variable that no code uses", "docs/playing.md",
+     lambda text: text.replace("`VANTOREX_SEED`", "`VANTOREX_SEEDS`"),
+     "docs/playing.md:5: names VANTOREX_SEEDS, which no code uses"),
+    ("a variable the code reads that HACKING.md leaves out", "scripts/lib.sh",
+     lambda text: text + "slow=${VANTOREX_SLOW:-0}\n",
+     "HACKING.md does not name VANTOREX_SLOW, which the code reads"),
+    ("a file of another version", "docs/playing.md",
+     lambda text: text.replace("vantorex-1.1.0-", "vantorex-1.0.0-"),
+     "docs/playing.md:12: names a file of version 1.0.0, not of 1.1.0"),
+    ("an install that names part of a set", "docs/playing.md",
+     lambda text: text.replace(" msitools\n", "\n"),
+     "docs/playing.md:8: installs some of installer_packages but not msitools"),
+    ("an install of a package no script installs", "docs/playing.md",
+     lambda text: text.replace(" msitools\n", " msitools wine\n"),
+     "docs/playing.md:8: installs wine, which no script installs"),
 ]
 
 
 def project(root):
     files = {"README.md": README, "docs/playing.md": PLAYING, "CHANGELOG.md": CHANGELOG,
-             "data/changelog": DEBIAN, "scripts/play.sh": "#!/bin/bash\n"}
+             "data/changelog": DEBIAN, "scripts/play.sh": "#!/bin/bash\n",
+             "CMakeLists.txt": CMAKE, "tests/CMakeLists.txt": TESTS_CMAKE,
+             "scripts/lib.sh": LIB, "HACKING.md": HACKING}
     for name, text in files.items():
         path = root / name
         path.parent.mkdir(parents=True, exist_ok=True)
@@ -66,8 +111,9 @@ def main():
             path.write_text(change(path.read_text(encoding="utf-8") if path.exists() else ""),
                             encoding="utf-8")
             faults = check_docs.check(root)
-            if faults != [wanted]:
-                failures.append("%s: the check said %s, not [%r]" % (what, faults, wanted))
+            wanted = wanted if isinstance(wanted, list) else [wanted]
+            if faults != wanted:
+                failures.append("%s: the check said %s, not %r" % (what, faults, wanted))
             else:
                 print("ok: %s: %s" % (what, wanted))
     for failure in failures:

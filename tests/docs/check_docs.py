@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """Checks the project's documents as a reader would follow them: every relative link and anchor
-in README.md, CHANGELOG.md and docs/ leads somewhere, every script a fenced command runs
-exists, the README links every file in docs/, and the Debian package's changelog says for each
-version what CHANGELOG.md says. Prints each fault, naming the file, the line and the link, and
-exits with 1 if there is one.
+in README.md, HACKING.md, CHANGELOG.md and docs/ leads somewhere, every script a fenced command
+runs exists, the README links every file in docs/, and the Debian package's changelog says for
+each version what CHANGELOG.md says. Against the code: every ctest entry, label and `VANTOREX_*`
+variable the documents name exists; HACKING.md names every ctest entry with its labels, the
+whole set of labels, and every variable the code reads from the environment or the CMake cache;
+the release files the documents name carry the project's version; and a command that installs
+packages names every package of each set the scripts install that it names one of alone.
+Prints each fault, naming the file, the line and the link, and exits with 1 if there is one.
 Arguments: the project's folder."""
 
 import pathlib
@@ -13,6 +17,19 @@ import sys
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
 HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
 SCRIPT = re.compile(r"\bbash\s+([\w./-]+\.sh)\b")
+# A ctest entry is named in backticks in lower case with underscores; so are the CMake targets,
+# and Qt's CMake commands, which begin with qt_.
+ENTRY = re.compile(r"`([a-z][a-z0-9]*(?:_[a-z0-9]+)+)`")
+VARIABLE = re.compile(r"\bVANTOREX_[A-Z0-9_]+\b")
+# How the code reads a variable a person may set: from the environment in bash, Python or C++,
+# or from the CMake cache.
+SETTABLE = re.compile(r"\$\{(VANTOREX_\w+):[-?=]|environ\.get\(['\"](VANTOREX_\w+)"
+                      r"|qEnvironmentVariable\w*\(\"(VANTOREX_\w+)|qgetenv\(\"(VANTOREX_\w+)"
+                      r"|option\((VANTOREX_\w+)|set\((VANTOREX_\w+) [^)]*\bCACHE\b"
+                      r"|\$ENV\{(VANTOREX_\w+)")
+RELEASE_FILE = re.compile(r"\bvantorex[-_](\d+\.\d+\.\d+)")
+PACKAGE_SET = re.compile(r"^(\w+_packages)=\(([^)]*)\)", re.M)
+CODE_FOLDERS = ["scripts", "tests", "bench", "cmake", "src", "data", "icons", ".ci"]
 
 
 def slug(heading):
@@ -49,7 +66,8 @@ def anchors(path):
 
 def check(root):
     faults = []
-    documents = [root / "README.md", root / "CHANGELOG.md"] + sorted((root / "docs").glob("*.md"))
+    documents = [root / name for name in ("README.md", "HACKING.md", "CHANGELOG.md")
+                 if (root / name).is_file()] + sorted((root / "docs").glob("*.md"))
     linked = {}
     for document in documents:
         name = document.relative_to(root)
@@ -76,6 +94,165 @@ def check(root):
         if document.resolve() not in readme:
             faults.append(f"README.md links no '{document.relative_to(root)}'")
     faults += changelog_faults(root)
+    faults += code_faults(root, [d for d in documents if d.name != "CHANGELOG.md"])
+    return faults
+
+
+def expand_foreach(text):
+    """The CMake text with each foreach over a list of words written out once per word."""
+    block = re.compile(r"foreach\((\w+)\s+([^)]*)\)(.*?)endforeach\(\)", re.S)
+    while True:
+        match = block.search(text)
+        if not match:
+            return text
+        name, values, body = match.groups()
+        copies = "".join(body.replace("${%s}" % name, value) for value in values.split())
+        text = text[:match.start()] + copies + text[match.end():]
+
+
+def ctest_entries(root):
+    """Every ctest entry the CMake files define, with its labels."""
+    entries = {}
+    for path in [root / "CMakeLists.txt"] + sorted(root.glob("tests/**/CMakeLists.txt")):
+        text = expand_foreach(re.sub(r"#.*", "", path.read_text(encoding="utf-8")))
+        for name in re.findall(r"\b(?:add_test\(NAME|vantorex_isolated_test\(|"
+                               r"vantorex_add_test\()\s*([\w${}]+)", text):
+            if "$" not in name:
+                entries.setdefault(name, set())
+        for names, properties in re.findall(r"set_tests_properties\(([^)]*?)\s+PROPERTIES\s+"
+                                            r"([^)]*)\)", text):
+            labels = re.search(r"\bLABELS\s+(\"[^\"]*\"|\S+)", properties)
+            for name in names.split():
+                if labels and name in entries:
+                    entries[name] |= set(labels.group(1).strip('"').split(";"))
+    return entries
+
+
+def cmake_targets(root):
+    targets = set()
+    for folder in ("src", "tests", "bench"):
+        for path in [root / "CMakeLists.txt"] + sorted((root / folder).glob("**/CMakeLists.txt")):
+            targets |= set(re.findall(r"\badd_(?:library|executable)\((\w+)",
+                                      path.read_text(encoding="utf-8")))
+    return targets
+
+
+def code_text(root):
+    """The project's code and data, as one text per file."""
+    texts = {}
+    # The documents' own checks hold small projects' text, not the project's.
+    own = root / "tests" / "docs"
+    for folder in CODE_FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            if (path.is_file() and path.suffix not in (".png", ".rgba", ".ico", ".svg")
+                    and own not in path.parents):
+                try:
+                    texts[path] = path.read_text(encoding="utf-8")
+                except UnicodeDecodeError:
+                    continue
+    texts[root / "CMakeLists.txt"] = (root / "CMakeLists.txt").read_text(encoding="utf-8")
+    return texts
+
+
+def package_sets(root):
+    sets, installed = {}, set()
+    for path in sorted((root / "scripts").glob("*.sh")) + sorted((root / "bench").glob("*.sh")):
+        text = path.read_text(encoding="utf-8")
+        for name, packages in PACKAGE_SET.findall(text):
+            sets[name] = set(packages.split())
+        for line in re.findall(r"ensure_packages ((?:.*\\\n)*.*)", text):
+            installed |= {w for w in line.replace("\\", " ").split() if not w.startswith('"')}
+    for packages in sets.values():
+        installed |= packages
+    return sets, installed
+
+
+def code_faults(root, documents):
+    faults = []
+    entries = ctest_entries(root)
+    targets = cmake_targets(root)
+    labels = set().union(*entries.values())
+    code = code_text(root)
+    named_in_code = set()
+    settable = set()
+    for text in code.values():
+        named_in_code |= set(VARIABLE.findall(text))
+        for groups in SETTABLE.findall(text):
+            settable |= {g for g in groups if g}
+    version = re.search(r"^project\(Vantorex VERSION ([0-9.]+)",
+                        (root / "CMakeLists.txt").read_text(encoding="utf-8"), re.M).group(1)
+    sets, installed = package_sets(root)
+    for document in documents:
+        name = document.relative_to(root)
+        prose, code_lines = prose_and_code(document)
+        for number, line in prose:
+            for entry in ENTRY.findall(line):
+                if not entry.startswith("qt_") and entry not in entries.keys() | targets:
+                    faults.append(f"{name}:{number}: names the ctest entry '{entry}', which "
+                                  "no CMake file defines")
+        for number, line in prose + code_lines:
+            for variable in VARIABLE.findall(line):
+                if variable not in named_in_code:
+                    faults.append(f"{name}:{number}: names {variable}, which no code uses")
+            for found in RELEASE_FILE.findall(line):
+                if found != version:
+                    faults.append(f"{name}:{number}: names a file of version {found}, not of "
+                                  f"{version}")
+        faults += install_faults(name, code_lines, sets, installed)
+    faults += hacking_faults(root, entries, labels, settable)
+    return faults
+
+
+def install_faults(name, code_lines, sets, installed):
+    """A command that installs packages names only packages the scripts install, and, for each
+    set of the scripts' with a package that is in no other set, the whole set."""
+    faults = []
+    lines = iter(code_lines)
+    for number, line in lines:
+        if "apt-get install" not in line:
+            continue
+        while line.endswith("\\"):
+            line = line[:-1] + " " + next(lines, (0, ""))[1]
+        packages = {w for w in line.split("apt-get install", 1)[1].split()
+                    if not w.startswith(("-", "./", "/"))}
+        for package in sorted(packages - installed):
+            faults.append(f"{name}:{number}: installs {package}, which no script installs")
+        for set_name, members in sorted(sets.items()):
+            alone = members - set().union(*(m for n, m in sets.items() if n != set_name))
+            if packages & alone and not members <= packages:
+                faults.append(f"{name}:{number}: installs some of {set_name} but not "
+                              f"{' '.join(sorted(members - packages))}")
+    return faults
+
+
+def hacking_faults(root, entries, labels, settable):
+    """HACKING.md's table gives every entry with its labels, its labels line every label, and
+    it names every variable a person may set."""
+    hacking = root / "HACKING.md"
+    if not hacking.is_file():
+        return ["there is no HACKING.md"]
+    faults = []
+    text = hacking.read_text(encoding="utf-8")
+    rows = {}
+    for line in text.splitlines():
+        if not line.startswith("|"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) >= 2 and re.fullmatch(r"`[a-z0-9_]+`", cells[0]):
+            rows[cells[0].strip("`")] = set(re.findall(r"`([a-z0-9]+)`", cells[1]))
+    for entry, entry_labels in sorted(entries.items()):
+        if entry not in rows:
+            faults.append(f"HACKING.md's table of checks has no row for {entry}")
+        elif rows[entry] != entry_labels:
+            faults.append(f"HACKING.md gives {entry} the labels {sorted(rows[entry])}, not "
+                          f"{sorted(entry_labels)}")
+    listed = re.search(r"^The labels are (.*)$", text, re.M)
+    if not listed or set(re.findall(r"`([a-z0-9]+)`", listed.group(1))) != labels:
+        faults.append(f"HACKING.md's line 'The labels are …' does not name exactly "
+                      f"{sorted(labels)}")
+    for variable in sorted(settable):
+        if variable not in text:
+            faults.append(f"HACKING.md does not name {variable}, which the code reads")
     return faults
 
 
