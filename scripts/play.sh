@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what is missing, builds the game and starts it.
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/builds.sh"
 
 packages=("${build_packages[@]}")
 # Without an X display the game runs natively on Wayland, through Qt's Wayland plugin; where it

@@ -156,7 +156,7 @@ def code_text(root):
 
 def package_sets(root):
     sets, installed = {}, set()
-    for path in sorted((root / "scripts").glob("*.sh")) + sorted((root / "bench").glob("*.sh")):
+    for path in sorted((root / "scripts").rglob("*.sh")) + sorted((root / "bench").glob("*.sh")):
         text = path.read_text(encoding="utf-8")
         for name, packages in PACKAGE_SET.findall(text):
             sets[name] = set(packages.split())
