@@ -4,14 +4,21 @@
 # windowsvista style), release, optimised for size, linked statically with its runtime, using
 # Debian's MinGW-w64 compilers of the posix thread model, plus moc, uic and rcc for this
 # machine. Leaves the prefix and, beside it, PREFIX.tar.xz, which the test command takes too.
-#   bash scripts/build-windows-qt.sh qtbase-everywhere-src-5.15.N.tar.xz PREFIX [TRIPLE]
+#   bash scripts/build-windows-qt.sh [--full] qtbase-everywhere-src-5.15.N.tar.xz PREFIX [TRIPLE]
 # TRIPLE is i686-w64-mingw32 for 32-bit Windows (the default) or x86_64-w64-mingw32 for
-# 64-bit. Takes about 15 minutes on 2 cores.
+# 64-bit. Takes about 15 minutes on 2 cores. --full builds the same Qt untrimmed, with only the
+# six modules' features off that a static Windows qtbase leaves out anyway, no patches and no
+# size optimisation: the Qt whose looks the trimmed one's are compared with.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
+full=
+if [[ ${1:-} == --full ]]; then
+    full=yes
+    shift
+fi
 if [[ $# -lt 2 || $# -gt 3 ]]; then
-    echo "usage: $0 QTBASE_SOURCE.tar.xz PREFIX [TRIPLE]" >&2
+    echo "usage: $0 [--full] QTBASE_SOURCE.tar.xz PREFIX [TRIPLE]" >&2
     exit 2
 fi
 source_tarball=$(realpath "$1")
@@ -80,9 +87,11 @@ if [[ ! -d "$work/source/include" ]]; then
 fi
 # qtbase 5.15 does not build with some of those features off; each patch says why in its
 # first line.
-for patch in "$project_root"/scripts/qt-patches/*.patch; do
-    patch -d "$work/source" -p1 --quiet <"$patch"
-done
+if [[ -z $full ]]; then
+    for patch in "$project_root"/scripts/qt-patches/*.patch; do
+        patch -d "$work/source" -p1 --quiet <"$patch"
+    done
+fi
 
 # Qt's win32-g++ mkspec calls the tools as CROSS_COMPILE plus gcc, g++, windres and so on.
 # Debian's unsuffixed compilers use the win32 thread model, which has no std::thread, so the
@@ -94,11 +103,18 @@ for tool in ar as dlltool ld nm objcopy objdump ranlib strip windres; do
     ln -s "/usr/bin/$triple-$tool" "$work/bin/$triple-$tool"
 done
 
+trimmed_size=(-optimize-size)
+trimmed_text=(-no-harfbuzz -no-libmd4c)
+if [[ -n $full ]]; then
+    trimmed_size=()
+    trimmed_text=()
+    features_off=()
+fi
 configure=(-xplatform win32-g++ -device-option CROSS_COMPILE="$work/bin/$triple-"
     -prefix "$prefix" -opensource -confirm-license
-    -static -static-runtime -release -optimize-size
+    -static -static-runtime -release "${trimmed_size[@]}"
     -nomake examples -nomake tests -make libs -make tools
-    -no-opengl -no-dbus -no-icu -no-pkg-config -no-freetype -no-harfbuzz -no-libmd4c
+    -no-opengl -no-dbus -no-icu -no-pkg-config -no-freetype "${trimmed_text[@]}"
     -qt-zlib -qt-libpng -no-libjpeg -qt-pcre
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-feature-printer -no-feature-direct2d)
@@ -112,7 +128,7 @@ done
 # unused. Without it, the game's link drops what it never calls; patches keep it in Widgets and
 # QtCore's timers, which such an exception passes too. On 64-bit Windows the unwind data is the
 # system's own, needed by longjmp and crash handling, so it stays.
-if [[ $triple == i686-w64-mingw32 ]]; then
+if [[ $triple == i686-w64-mingw32 && -z $full ]]; then
     no_unwind_tables="-fno-asynchronous-unwind-tables -fno-unwind-tables"
     configure+=("QMAKE_CFLAGS_EXCEPTIONS_OFF+=$no_unwind_tables"
         "QMAKE_CXXFLAGS_EXCEPTIONS_OFF+=$no_unwind_tables")
@@ -127,5 +143,7 @@ make install
 # of this machine's.
 (cd "$(dirname "$prefix")" && tar --sort=name --owner=0 --group=0 --numeric-owner \
     --mtime=@0 -cf - "$(basename "$prefix")" | xz -9 -T1 >"$prefix.tar.xz")
-echo "Trimmed static Qt for $triple installed in $prefix and packed in $prefix.tar.xz"
+kind=Trimmed
+[[ -z $full ]] || kind=Full
+echo "$kind static Qt for $triple installed in $prefix and packed in $prefix.tar.xz"
 echo "configure ${configure[*]}" | sed "s|$work/bin/|<tools>/|"

@@ -71,6 +71,15 @@ windows_qt_packages=(make perl python3 xz-utils patch)
 # The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
 wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
     libxcomposite1 libxfixes3)
+# What building the WoW64 Wine takes: its compilers for Windows code, its generators' tools and
+# Debian 12's Unicode and OpenGL data (Debian 13's newer data it fetches itself), and the X and
+# font libraries it is built against.
+wine_build_packages=(gcc make autoconf autotools-dev flex bison gettext pkgconf patch xz-utils dpkg-dev python3
+    gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 icoutils imagemagick librsvg2-bin fontforge-nox
+    khronos-api unicode-data libxml-libxml-perl libx11-dev libxext-dev libxfixes-dev
+    libxrandr-dev libxi-dev libxcursor-dev libxrender-dev libxinerama-dev libxcomposite-dev
+    libxxf86vm-dev libxkbfile-dev libfreetype-dev libfontconfig-dev
+    libgettextpo-dev)
 # What the emulated PC needs, where the machine runs no 32-bit code: the emulator, and the busybox
 # its initramfs holds.
 emulated_pc_packages=(qemu-system-x86 busybox-static)

@@ -1,0 +1,43 @@
+#!/bin/bash
+# Builds every tool that .ci/run takes from ../shared, from their sources, at the fixed
+# prefixes those archives were made with, and leaves the archives as ../shared lays them out:
+# OUTPUT/windows/ holds the trimmed and the full static Qt 5.15 for 32-bit and 64-bit Windows
+# and the WoW64 Wine, OUTPUT/web/ the Qt for the browser.
+#   bash scripts/build-tools.sh SOURCES OUTPUT
+# SOURCES holds qtbase-everywhere-src-5.15.13.tar.xz, wine_10.0~repack.orig.tar.xz and
+# wine_10.0~repack-6.debian.tar.xz, as ../shared/windows/ does; the Qt for the browser is built
+# from Debian 12's own qt6-base source package. Runs as root, or with sudo, for the prefixes in
+# /opt. On 2 cores: each Qt for Windows about 16 minutes, the Qt for the browser about 25, the
+# Wine about 80.
+set -euo pipefail
+source "$(dirname "$0")/lib/builds.sh"
+sources=$(realpath "$1")
+output=$(realpath -m "$2")
+mkdir -p "$output/windows" "$output/web"
+as_root=()
+[[ $(id -u) -eq 0 ]] || as_root=(sudo)
+
+# build_in_opt NAME COMMAND...: runs a build whose prefix is /opt/NAME and moves the archive it
+# leaves beside the prefix into the output.
+build_in_opt() {
+    local name=$1 folder=$2
+    shift 2
+    "${as_root[@]}" mkdir -p /opt
+    "${as_root[@]}" "$@"
+    "${as_root[@]}" mv "/opt/$name.tar.xz" "$output/$folder/$name.tar.xz"
+}
+
+qt_source=$sources/qtbase-everywhere-src-5.15.13.tar.xz
+for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
+    build_in_opt "qt-5.15.13-lite-$triple" windows bash "$project_root/scripts/build-windows-qt.sh" \
+        "$qt_source" "/opt/qt-5.15.13-lite-$triple" "$triple"
+    build_in_opt "qt-5.15.13-static-$triple" windows bash \
+        "$project_root/scripts/build-windows-qt.sh" --full "$qt_source" \
+        "/opt/qt-5.15.13-static-$triple" "$triple"
+done
+build_in_opt qt-6.4.2-lite-wasm32 web bash "$project_root/scripts/build-wasm-qt.sh" \
+    /opt/qt-6.4.2-lite-wasm32
+bash "$project_root/scripts/build-wine-wow64.sh" "$sources" \
+    "$output/windows/wine-10.0-wow64-x86_64-debian12.tar.xz"
+echo "every tool CI takes is in $output"
+(cd "$output" && sha256sum windows/*.tar.xz web/*.tar.xz)
