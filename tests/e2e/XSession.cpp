@@ -129,33 +129,19 @@ QString XSession::Start(QSize screen, Server kind)
 
 QString XSession::AwaitWindowManagement()
 {
-    // openbox claims the screen early in its start, and a window whose map is asked for before
-    // the start is over can stay unmapped for good, while openbox sits idle. So a probe window
-    // is mapped again and again until openbox frames it, and only then may a game start.
-    const ::Window probe =
-            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-    QElapsedTimer clock;
-    clock.start();
-    bool framed = false;
-    for (int poll = 0; !(framed = Cardinals(probe, "_NET_FRAME_EXTENTS").size() == 4); ++poll) {
-        if (clock.elapsed() > DeadlineMs() || windowManager.state() == QProcess::NotRunning)
-            break;
-        if (poll % 10 == 0) {
-            XMapWindow(display, probe);
-            XFlush(display);
-        }
-        Pause(50);
+    // The same wait as the Python checks' and the Wine session's, so that there is one.
+    QProcess wait;
+    wait.setProcessEnvironment(Environment());
+    wait.setProcessChannelMode(QProcess::MergedChannels);
+    wait.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(VANTOREX_WM_READY)});
+    // The wait bounds itself; this bound is only for a wait that hangs.
+    if (!wait.waitForFinished(3 * DeadlineMs())) {
+        wait.kill();
+        wait.waitForFinished();
+        return QStringLiteral("the wait for openbox did not end");
     }
-    XDestroyWindow(display, probe);
-    XSync(display, False);
-    if (!framed)
-        return QStringLiteral("openbox took over the screen but framed no window in %1 ms")
-                .arg(clock.elapsed());
-    while (ClientList().contains(probe)) {
-        if (clock.elapsed() > 2 * DeadlineMs())
-            return QStringLiteral("openbox kept a destroyed window in its list");
-        Pause(20);
-    }
+    if (wait.exitStatus() != QProcess::NormalExit || wait.exitCode() != 0)
+        return QStringLiteral("openbox: ") + QString::fromLocal8Bit(wait.readAll()).trimmed();
     return QString();
 }
 

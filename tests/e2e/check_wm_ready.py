@@ -2,13 +2,15 @@
 """Runs wm_ready.py's wait against a stand-in window manager that loses the first map it is
 asked for, as openbox does when the map comes while it is still starting: the wait must map its
 probe again, see it framed, and report the window manager ready. With no window manager at all,
-the wait gives up after a minute grown by the machine's time scale, on a clock of its own.
-With --window-manager, runs the stand-in itself on $DISPLAY."""
+the wait gives up after a minute grown by the machine's time scale, on a clock of its own. With
+a window manager that keeps the destroyed probe in its list of clients, the wait fails, saying
+so. With --window-manager [keeps], runs the stand-in itself on $DISPLAY."""
 
 import ctypes
 import os
 import subprocess
 import sys
+import time
 
 import wm_ready
 
@@ -17,7 +19,7 @@ SUBSTRUCTURE_REDIRECT = 1 << 20
 CARDINAL = 6
 
 
-def window_manager():
+def window_manager(keeps):
     x = ctypes.cdll.LoadLibrary("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -37,6 +39,8 @@ def window_manager():
     x.XSync(display, 0)
     extents = x.XInternAtom(display, b"_NET_FRAME_EXTENTS", 0)
     frame = (ctypes.c_long * 4)(1, 1, 20, 1)
+    client_list = x.XInternAtom(display, b"_NET_CLIENT_LIST", 0)
+    window_type = 33
     print("ready", flush=True)
     event = (ctypes.c_long * 24)()
     requests = 0
@@ -51,6 +55,10 @@ def window_manager():
         if requests == 1:
             continue
         x.XChangeProperty(display, window, extents, CARDINAL, 32, 0, frame, 4)
+        if keeps:
+            clients = (ctypes.c_long * 1)(window)
+            x.XChangeProperty(display, x.XDefaultRootWindow(display), client_list, window_type,
+                              32, 0, clients, 1)
         x.XMapWindow(display, window)
         x.XSync(display, 0)
 
@@ -66,6 +74,36 @@ class Clock:
 
     def sleep(self, seconds):
         self.now += seconds
+
+
+class FastClock(Clock):
+    """Time that runs twenty times as fast as the real time the wait sleeps."""
+
+    def sleep(self, seconds):
+        time.sleep(seconds)
+        self.now += 20 * seconds
+
+
+def kept_in_the_list():
+    manager = subprocess.Popen([sys.executable, __file__, "--window-manager", "keeps"],
+                               stdout=subprocess.PIPE, text=True)
+    real_time = wm_ready.time
+    wm_ready.time = FastClock()
+    try:
+        if manager.stdout.readline().strip() != "ready":
+            print("FAIL: the stand-in window manager that keeps windows did not start")
+            return 1
+        error = wm_ready.wait_for_window_manager()
+    finally:
+        wm_ready.time = real_time
+        manager.kill()
+        manager.wait()
+    if error != "the window manager kept a destroyed window in its list":
+        print("FAIL: a window manager that keeps a destroyed window in its list was said as %r"
+              % error)
+        return 1
+    print("PASS: a window manager that keeps a destroyed window in its list was said so")
+    return 0
 
 
 def give_up_in_scaled_time():
@@ -88,8 +126,8 @@ def give_up_in_scaled_time():
 
 
 def main():
-    if sys.argv[1:] == ["--window-manager"]:
-        window_manager()
+    if sys.argv[1:2] == ["--window-manager"]:
+        window_manager(sys.argv[2:] == ["keeps"])
         return 0
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -111,7 +149,7 @@ def main():
         print("PASS: a window manager that lost the first map was still seen ready")
         manager.kill()
         manager.wait()
-        return give_up_in_scaled_time()
+        return kept_in_the_list() or give_up_in_scaled_time()
     finally:
         manager.kill()
         server.terminate()

@@ -2,8 +2,10 @@
 """Waits until the window manager on $DISPLAY manages windows: openbox claims the screen early
 in its start, and a window whose map is asked for before the start is over can stay unmapped for
 good, while openbox sits idle. So a probe window is mapped again and again until openbox frames
-it. Exits with 0 once it has, or says what went wrong and exits with 1, after a minute at
-most. Imported, wait_for_window_manager() does the same and returns what went wrong, or ""."""
+it, and until it has dropped the probe from its list once the probe is gone. Exits with 0
+once it has, or says what went wrong and exits with 1, after a minute at most. Imported,
+wait_for_window_manager() does the same and returns what went wrong, or "". The C++ checks'
+X session runs it too, so that there is one wait."""
 
 import ctypes
 import os
@@ -37,23 +39,31 @@ def wait_for_window_manager():
         getattr(x, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     for name in ("XFlush", "XCloseDisplay"):
         getattr(x, name).argtypes = [ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XFree.argtypes = [ctypes.c_void_p]
 
     display = x.XOpenDisplay(None)
     if not display:
         return "cannot open the display"
-    probe = x.XCreateSimpleWindow(display, x.XDefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0)
+    root = x.XDefaultRootWindow(display)
+    probe = x.XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0)
     extents = x.XInternAtom(display, b"_NET_FRAME_EXTENTS", 0)
+    client_list = x.XInternAtom(display, b"_NET_CLIENT_LIST", 0)
 
-    def framed():
+    def cardinals(window, atom, most):
         kind, width = ctypes.c_ulong(), ctypes.c_int()
         count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        x.XGetWindowProperty(display, probe, extents, 0, 4, 0, 0, ctypes.byref(kind),
+        x.XGetWindowProperty(display, window, atom, 0, most, 0, 0, ctypes.byref(kind),
                              ctypes.byref(width), ctypes.byref(count), ctypes.byref(left),
                              ctypes.byref(data))
+        values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:count.value]) \
+            if data else []
         if data:
             x.XFree(data)
-        return count.value == 4
+        return values
+
+    def framed():
+        return len(cardinals(probe, extents, 4)) == 4
 
     deadline = deadline_seconds()
     start = time.monotonic()
@@ -66,8 +76,18 @@ def wait_for_window_manager():
         time.sleep(0.05)
     done = framed()
     x.XDestroyWindow(display, probe)
+    x.XSync(display, 0)
+    if not done:
+        x.XCloseDisplay(display)
+        return f"the window manager framed no window within {deadline:.0f} s"
+    # The probe leaves the window manager's list too, where a check looks for its own windows.
+    while probe in cardinals(root, client_list, 4096):
+        if time.monotonic() - start > 2 * deadline:
+            x.XCloseDisplay(display)
+            return "the window manager kept a destroyed window in its list"
+        time.sleep(0.02)
     x.XCloseDisplay(display)
-    return "" if done else f"the window manager framed no window within {deadline:.0f} s"
+    return ""
 
 
 if __name__ == "__main__":
