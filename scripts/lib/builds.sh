@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Configures and builds the game's builds, and finds the tools a build is given.
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Windows and web builds, cross-built against the Qts they are given.
 
 source "$(dirname "${BASH_SOURCE[0]}")/builds.sh"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs missing Debian packages, and names the sets of them that each job needs.
 
 # Installs whichever of the named packages are missing, as root or through sudo.
