@@ -46,10 +46,10 @@ void TBoardMirror::Build()
         return;
     for (int i = 1; i <= BoardSize; ++i) {
         for (int j = 1; j <= BoardSize; ++j) {
-            const TMineButton *cell = Cells[i][j];
+            TMineButton *cell = Cells[i][j];
             places.insert(cell, QPoint(j, i));
             page.call<void>("cell", i, j, cell->x(), cell->y(), cell->width(),
-                            AccessibleName(Cells[i][j]).toStdString());
+                            AccessibleName(cell).toStdString());
         }
     }
 }

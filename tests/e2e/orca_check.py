@@ -193,7 +193,11 @@ def run_in_own_namespace():
     return subprocess.run(unshare + [sys.executable] + sys.argv, env=environment).returncode, ""
 
 
-def main():
+def start_session(work):
+    """Where an Orca check plays: in a process namespace of its own, where the check runs again
+    and this process ends with its status, then in a fresh WORK folder, a private home, X with
+    openbox and Orca with its log in WORK, once Orca has said it is on. Returns the home's
+    environment, Orca and the session's other processes."""
     # ctest's timeout terminates; everything started here is still stopped.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
     if IN_NAMESPACE not in os.environ:
@@ -205,16 +209,37 @@ def main():
             fail("another Orca of this user runs (process %s), and this machine gives the check "
                  "no process namespace to run beside it (unshare: %s)"
                  % (", ".join(others), refused))
-    game_path, work = sys.argv[1], sys.argv[2]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     environment = private_home(os.path.join(work, "home"))
     helpers = start_x(environment["XDG_RUNTIME_DIR"])
     environment["DISPLAY"] = os.environ["DISPLAY"]
     orca = Orca(environment, os.path.join(work, "orca-debug.log"))
-    game = None
     try:
         orca.await_speech(r"^Screen reader on\.$", "Orca's start")
+    except BaseException:
+        stop_session(orca, helpers)
+        raise
+    return environment, orca, helpers
+
+
+def stop_session(orca, processes):
+    """Stops the processes that were started, Orca's too, and closes Orca's terminal."""
+    for process in [orca.process] + processes:
+        if process:
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+    os.close(orca.writer)
+
+
+def main():
+    game_path, work = sys.argv[1], sys.argv[2]
+    environment, orca, helpers = start_session(work)
+    game = None
+    try:
         # No switch turns the game's accessibility on: a running reader does, as at a desktop.
         orca.set_mark()
         game = subprocess.Popen([game_path], env=environment)
@@ -252,14 +277,7 @@ def main():
         orca.await_speech(r"^%s\b" % new_state, "the current object after uncovering")
         print("PASS: uncovering was announced, and the review said it")
     finally:
-        for process in [game, orca.process] + helpers:
-            if process:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        os.close(orca.writer)
+        stop_session(orca, [game] + helpers)
 
 
 if __name__ == "__main__":

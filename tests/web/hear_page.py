@@ -9,20 +9,17 @@ Arguments: the page's folder, then a folder for Orca's log.
 """
 import os
 import re
-import shutil
-import signal
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e'))
 
-import orca_check  # noqa: E402
 import pyatspi  # noqa: E402
 from browser import Browser, Failure, Server  # noqa: E402
-from orca_check import Orca, private_home  # noqa: E402
+from orca_check import start_session, stop_session  # noqa: E402
 from play_page import SILVER, YELLOW, Look, Page  # noqa: E402
-from session import fail, start_x  # noqa: E402
+from session import fail  # noqa: E402
 
 # Within the display, with room for the board and the browser's own bars.
 WINDOW = (900, 700)
@@ -66,27 +63,11 @@ def click_beside_the_board(browser):
 
 
 def main():
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
-    if orca_check.IN_NAMESPACE not in os.environ:
-        status, refused = orca_check.run_in_own_namespace()
-        if status is not None:
-            sys.exit(status)
-        others = orca_check.other_orcas()
-        if others:
-            fail("another Orca of this user runs (process %s), and this machine gives the check "
-                 "no process namespace to run beside it (unshare: %s)"
-                 % (", ".join(others), refused))
     folder, work = sys.argv[1], sys.argv[2]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    environment = private_home(os.path.join(work, "home"))
-    helpers = start_x(environment["XDG_RUNTIME_DIR"])
-    environment["DISPLAY"] = os.environ["DISPLAY"]
-    orca = Orca(environment, os.path.join(work, "orca-debug.log"))
+    environment, orca, helpers = start_session(work)
     server = Server(folder)
     browser = None
     try:
-        orca.await_speech(r"^Screen reader on\.$", "Orca's start")
         # The browser is the player's: it runs in Orca's session, with its home.
         os.environ.update(environment)
         browser = Browser(*WINDOW, headful=True)
@@ -147,13 +128,7 @@ def main():
         if browser:
             browser.close()
         server.close()
-        for process in [orca.process] + helpers:
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        os.close(orca.writer)
+        stop_session(orca, helpers)
 
 
 if __name__ == "__main__":

@@ -438,6 +438,24 @@ def error_dialog(browser, url):
            'after Cancel the page says %r' % said)
 
 
+class Steps:
+    """A check's steps: each one run, and said with its time once it has passed."""
+
+    def __init__(self):
+        self.passed = []
+
+    def __call__(self, name, run):
+        started = time.monotonic()
+        result = run()
+        self.passed.append(name)
+        print('ok: %s (%.1f s)' % (name, time.monotonic() - started), flush=True)
+        return result
+
+
+def no_faults(browser):
+    expect(not browser.faults, 'over the loads: %s' % '; '.join(browser.faults))
+
+
 def main():
     page_folder, failing_folder = sys.argv[1:3]
     pages, failing = Server(page_folder), Server(failing_folder)
@@ -449,15 +467,7 @@ def main():
         browser.send('Browser.grantPermissions',
                      permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
         browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
-        steps = []
-
-        def step(name, run):
-            started = time.monotonic()
-            result = run()
-            steps.append(name)
-            print('ok: %s (%.1f s)' % (name, time.monotonic() - started), flush=True)
-            return result
-
+        step = Steps()
         url = pages.url('index.html')
         page = Page(browser, url)
         step('the page is titled Vantorex, with the board centred', lambda:
@@ -477,8 +487,7 @@ def main():
              new_board_each_load(browser, url, uncovered))
         step("the error dialog, titled vantorex: its OK goes on and its Cancel ends the game",
              lambda: error_dialog(browser, failing.url('index.html')))
-        step('no request failed, and the console showed no error', lambda: expect(
-            not browser.faults, 'over the loads: %s' % '; '.join(browser.faults)))
+        step('no request failed, and the console showed no error', lambda: no_faults(browser))
     except Failure as failure:
         print('web page: %s' % failure, flush=True)
         return 1
@@ -486,7 +495,7 @@ def main():
         browser.close()
         pages.close()
         failing.close()
-    print('web page: all %d steps passed in headless Chromium' % len(steps))
+    print('web page: all %d steps passed in headless Chromium' % len(step.passed))
     return 0
 
 

@@ -223,7 +223,7 @@ def main():
             browser = Browser(*VIEWPORT)
             try:
                 part(browser, folder)
-                expect(not browser.faults, 'over the loads: %s' % '; '.join(browser.faults))
+                play_page.no_faults(browser)
             finally:
                 browser.close()
     except Failure as failure:

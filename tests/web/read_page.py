@@ -14,8 +14,8 @@ import sys
 import time
 
 from browser import Browser, Failure, Server, deadline
-from play_page import (RED, SILVER, VIEWPORT, WHITE, YELLOW, Look, Page, covered_board,
-                       dialog_buttons, expect)
+from play_page import (RED, SILVER, VIEWPORT, WHITE, YELLOW, Look, Page, Steps, covered_board,
+                       dialog_buttons, expect, no_faults)
 
 CELLS = [(i, j) for i in range(1, 16) for j in range(1, 16)]
 # Notes what the live region says, line by line, as it says it.
@@ -272,14 +272,7 @@ def main():
     pages, failing = Server(page_folder), Server(failing_folder)
     browser = Browser(*VIEWPORT)
     try:
-        steps = []
-
-        def step(name, run):
-            started = time.monotonic()
-            run()
-            steps.append(name)
-            print('ok: %s (%.1f s)' % (name, time.monotonic() - started), flush=True)
-
+        step = Steps()
         page = Page(browser, pages.url('index.html'))
         step('a reader finds a grid of 15 rows of 15 covered cells, each over its own', lambda:
              the_grid(page))
@@ -288,8 +281,7 @@ def main():
              presses_by_the_rules(page))
         step('the error dialog holds back a reader\'s presses', lambda:
              reader_waits_for_the_dialog(browser, failing.url('index.html')))
-        step('no request failed, and the console showed no error', lambda: expect(
-            not browser.faults, 'over the loads: %s' % '; '.join(browser.faults)))
+        step('no request failed, and the console showed no error', lambda: no_faults(browser))
     except Failure as failure:
         print('web reader tree: %s' % failure, flush=True)
         return 1
@@ -297,7 +289,7 @@ def main():
         browser.close()
         pages.close()
         failing.close()
-    print('web reader tree: all %d steps passed in headless Chromium' % len(steps))
+    print('web reader tree: all %d steps passed in headless Chromium' % len(step.passed))
     return 0
 
 
