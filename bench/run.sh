@@ -47,7 +47,7 @@ fi
 [[ -n ${VANTOREX_WINDOWS_WINE:-} ]] || exit 0
 ensure_packages "${windows_packages[@]}" "${wine_packages[@]}" "${installer_packages[@]}"
 wine=$(unpacked_prefix "$VANTOREX_WINDOWS_WINE")/bin/wine
-source "$project_root/tests/windows/wine_session.sh"
+source "$project_root/harness/wine_session.sh"
 start_wine_session "$wine"
 # package DIR: the zip and the installer of the Windows build in DIR.
 package() {

@@ -94,7 +94,7 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
         return false;
 
     XSession::Window window = 0;
-    while (clock.elapsed() < DeadlineMs) {
+    while (clock.elapsed() < DeadlineMs()) {
         for (XSession::Window candidate : session.ClientList()) {
             if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == (unsigned long)pid)
                 window = candidate;

@@ -15,10 +15,10 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'harness'))
 from browser import Browser, Failure, Server, deadline  # noqa: E402
-from play_page import SIZE, VIEWPORT, is_covered  # noqa: E402
-from play_phone import PHONES, PhonePage, release_of, wait_for_worker  # noqa: E402
+from web_page import (PHONES, SIZE, VIEWPORT, PhonePage, is_covered, release_of,  # noqa: E402
+                      wait_for_worker)
 
 
 def page_files(folder, program):

@@ -29,31 +29,10 @@ host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 #   its icon;
 # - FreeType with Qt's own copy, which the plugin's font database is, for TrueType fonts only.
 # Off, as nothing of the game uses them:
-features_off=(
-    # Core
-    sha3-fast gestures mimetype-database process sharedmemory systemsemaphore filesystemwatcher
-    translation jalalicalendar hijricalendar islamiccivilcalendar timezone datetimeparser
-    proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
-    concatenatetablesproxymodel stringlistmodel topleveldomain
-    xmlstream xmlstreamreader xmlstreamwriter commandlineparser
-    # Gui
-    sessionmanager systemtrayicon textodfwriter textmarkdownreader textmarkdownwriter
-    texthtmlparser cssparser imageformatplugin movie picture pdf imageformat_bmp
-    imageformat_ppm imageformat_xbm tabletevent desktopservices whatsthis validator
-    standarditemmodel raster-64bit raster-fp vulkan undocommand undostack undogroup
-    # Widgets: styles and effects
-    style-stylesheet effects graphicsview graphicseffect
-    # Widgets: everything but labels, push buttons, check boxes and the message box
-    itemviews listview treeview tableview columnview listwidget treewidget tablewidget
-    datawidgetmapper filesystemmodel completer fscompleter
-    combobox fontcombobox lineedit spinbox datetimeedit calendarwidget keysequenceedit
-    textedit textbrowser syntaxhighlighter scrollarea scrollbar scroller abstractslider
-    slider dial menu contextmenu menubar mainwindow toolbar dockwidget toolbutton toolbox
-    tabbar tabwidget stackedwidget splitter statusbar statustip tooltip sizegrip
-    rubberband splashscreen lcdnumber progressbar groupbox buttongroup radiobutton
-    commandlinkbutton formlayout mdiarea resizehandler undoview
-    # Dialogs other than QDialog and QMessageBox
-    colordialog filedialog fontdialog progressdialog inputdialog errormessage wizard
+features_off=("${trimmed_qt_features_off[@]}"
+    # SHA-3's fast path, BMP images, floating-point rasters and Vulkan, none of which the page
+    # uses
+    sha3-fast imageformat_bmp raster-fp vulkan
 )
 
 # The build folder is named after the prefix, so that no random path enters the archive; it is

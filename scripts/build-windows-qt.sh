@@ -43,33 +43,13 @@ esac
 # - regularexpression, used by the windows plugin throughout (interpreted: see the patches), and
 #   itemmodel and checkbox for QtTest.
 # Off, as nothing of the game or its tests uses them:
-features_off=(
-    # Core
-    statemachine qeventtransition gestures mimetype mimetype-database process
-    sharedmemory systemsemaphore filesystemwatcher translation big_codecs codecs
-    jalalicalendar hijricalendar islamiccivilcalendar timezone datetimeparser
-    proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
-    concatenatetablesproxymodel stringlistmodel topleveldomain
-    xmlstream xmlstreamreader xmlstreamwriter commandlineparser
-    # Gui
-    sessionmanager systemtrayicon textodfwriter textmarkdownreader textmarkdownwriter
-    texthtmlparser cssparser draganddrop imageformatplugin movie picture pdf
-    imageformat_ppm imageformat_xbm tabletevent desktopservices
-    whatsthis validator standarditemmodel raster-64bit directwrite directwrite1 directwrite2
-    # Widgets: styles and effects
-    style-fusion style-stylesheet effects graphicsview graphicseffect
-    # Widgets: everything but labels, push buttons, check boxes and the message box
-    itemviews listview treeview tableview columnview listwidget treewidget tablewidget
-    datawidgetmapper dirmodel filesystemmodel completer fscompleter
-    combobox fontcombobox lineedit spinbox datetimeedit calendarwidget keysequenceedit
-    textedit textbrowser syntaxhighlighter scrollarea scrollbar scroller abstractslider
-    slider dial menu contextmenu menubar mainwindow toolbar dockwidget toolbutton toolbox
-    tabbar tabwidget stackedwidget splitter statusbar statustip tooltip sizegrip
-    rubberband splashscreen lcdnumber progressbar groupbox buttongroup radiobutton
-    commandlinkbutton formlayout mdiarea resizehandler
-    undocommand undostack undogroup undoview
-    # Dialogs other than QDialog and QMessageBox
-    colordialog filedialog fontdialog progressdialog inputdialog errormessage wizard
+features_off=("${trimmed_qt_features_off[@]}"
+    # Qt 5's alone: state machines, the text codecs and the old file system model
+    statemachine qeventtransition big_codecs codecs dirmodel
+    # MIME types and drag and drop, which only the browser's plugin needs
+    mimetype draganddrop
+    # DirectWrite, as GDI draws the text, and Fusion, as the windowsvista style is used
+    directwrite directwrite1 directwrite2 style-fusion
 )
 
 ensure_packages "$compilers" "${windows_qt_packages[@]}"

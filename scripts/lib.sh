@@ -4,3 +4,4 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/cross.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/qt-features.sh"

@@ -25,8 +25,8 @@ TESTS_CMAKE = ("add_test(NAME tst_board COMMAND board)\n"
 LIB = ("windows_packages=(g++-mingw-w64 xz-utils)\ninstaller_packages=(wixl msitools)\n"
        "seed=${VANTOREX_SEED:-1}\n")
 HACKING = ("# Hacking\n\nSee [Playing](docs/playing.md).\n\n| entry | labels |\n|---|---|\n"
-           "| `tst_board` | |\n| `play_left` | `e2e`, `desktops` |\n"
-           "| `play_right` | `e2e`, `desktops` |\n\nThe labels are `e2e` and `desktops`.\n\n"
+           "| `tst_board` | |\n| `play_left`, `play_right` | `e2e`, `desktops` |\n\n"
+           "The labels are `e2e` and\n`desktops`.\n\n"
            "`VANTOREX_SEED` seeds it; `VANTOREX_FAST` makes it fast; `vantorex_game` links.\n")
 CHANGELOG = ("# Changelog\n\n## [1.1.0] - 2027-01-01\n\n### Added\n\n- A page for phones,\n"
              "  with touch.\n\n## [1.0.0] - 2026-12-15\n\n### Added\n\n- The game.\n")
@@ -67,6 +67,9 @@ ROWS = [
       "'soak']", "HACKING.md gives play_right the labels ['desktops', 'e2e'], not ['desktops', "
       "'e2e', 'soak']", "HACKING.md's line 'The labels are …' does not name exactly "
       "['desktops', 'e2e', 'soak']"]),
+    ("a labels line that leaves a label out", "HACKING.md",
+     lambda text: text.replace("`e2e` and\n`desktops`.", "`e2e`."),
+     "HACKING.md's line 'The labels are …' does not name exactly ['desktops', 'e2e']"),
     ("a variable that no code uses", "docs/playing.md",
      lambda text: text.replace("`VANTOREX_SEED`", "`VANTOREX_SEEDS`"),
      "docs/playing.md:5: names VANTOREX_SEEDS, which no code uses"),

@@ -29,7 +29,7 @@ SETTABLE = re.compile(r"\$\{(VANTOREX_\w+):[-?=]|environ\.get\(['\"](VANTOREX_\w
                       r"|\$ENV\{(VANTOREX_\w+)")
 RELEASE_FILE = re.compile(r"\bvantorex[-_](\d+\.\d+\.\d+)")
 PACKAGE_SET = re.compile(r"^(\w+_packages)=\(([^)]*)\)", re.M)
-CODE_FOLDERS = ["scripts", "tests", "bench", "cmake", "src", "data", "icons", ".ci"]
+CODE_FOLDERS = ["scripts", "tests", "harness", "bench", "cmake", "src", "data", "icons", ".ci"]
 
 
 def slug(heading):
@@ -67,7 +67,7 @@ def anchors(path):
 def check(root):
     faults = []
     documents = [root / name for name in ("README.md", "HACKING.md", "CHANGELOG.md")
-                 if (root / name).is_file()] + sorted((root / "docs").glob("*.md"))
+                 if (root / name).is_file()] + sorted((root / "docs").rglob("*.md"))
     linked = {}
     for document in documents:
         name = document.relative_to(root)
@@ -90,7 +90,7 @@ def check(root):
                     faults.append(f"{name}:{number}: the command runs '{script}', which is "
                                   "not in the project")
     readme = linked.get(root / "README.md", set())
-    for document in sorted((root / "docs").glob("*.md")):
+    for document in sorted((root / "docs").rglob("*.md")):
         if document.resolve() not in readme:
             faults.append(f"README.md links no '{document.relative_to(root)}'")
     faults += changelog_faults(root)
@@ -130,7 +130,7 @@ def ctest_entries(root):
 
 def cmake_targets(root):
     targets = set()
-    for folder in ("src", "tests", "bench"):
+    for folder in ("src", "harness", "tests", "bench"):
         for path in [root / "CMakeLists.txt"] + sorted((root / folder).glob("**/CMakeLists.txt")):
             targets |= set(re.findall(r"\badd_(?:library|executable)\((\w+)",
                                       path.read_text(encoding="utf-8")))
@@ -238,15 +238,17 @@ def hacking_faults(root, entries, labels, settable):
         if not line.startswith("|"):
             continue
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) >= 2 and re.fullmatch(r"`[a-z0-9_]+`", cells[0]):
-            rows[cells[0].strip("`")] = set(re.findall(r"`([a-z0-9]+)`", cells[1]))
+        # A row may give several entries that share their labels.
+        if len(cells) >= 2 and re.fullmatch(r"`[a-z0-9_]+`(, `[a-z0-9_]+`)*", cells[0]):
+            for entry in re.findall(r"`([a-z0-9_]+)`", cells[0]):
+                rows[entry] = set(re.findall(r"`([a-z0-9]+)`", cells[1]))
     for entry, entry_labels in sorted(entries.items()):
         if entry not in rows:
             faults.append(f"HACKING.md's table of checks has no row for {entry}")
         elif rows[entry] != entry_labels:
             faults.append(f"HACKING.md gives {entry} the labels {sorted(rows[entry])}, not "
                           f"{sorted(entry_labels)}")
-    listed = re.search(r"^The labels are (.*)$", text, re.M)
+    listed = re.search(r"^The labels are (.*?)(?:\n\n|\Z)", text, re.M | re.S)
     if not listed or set(re.findall(r"`([a-z0-9]+)`", listed.group(1))) != labels:
         faults.append(f"HACKING.md's line 'The labels are …' does not name exactly "
                       f"{sorted(labels)}")

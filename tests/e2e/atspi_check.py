@@ -16,7 +16,10 @@ import time
 
 import pyatspi
 from gi.repository import GLib
-from session import fail, start_x, wait_until
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
+
+from session import fail, start_x, wait_until  # noqa: E402
 
 
 def find_game():

@@ -12,7 +12,9 @@ import subprocess
 import sys
 import time
 
-import wm_ready
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
+
+import wm_ready  # noqa: E402
 
 MAP_REQUEST = 20
 SUBSTRUCTURE_REDIRECT = 1 << 20

@@ -21,7 +21,9 @@ import threading
 import time
 import tty
 
-from session import DEADLINE, fail, start_x, wait_until
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
+
+from session import DEADLINE, fail, start_x, wait_until  # noqa: E402
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'")
 # What Orca's own pointer commands make: "abs" moves the pointer, "b1c" and "b3c" click.

@@ -9,7 +9,10 @@ import sys
 import tempfile
 
 import pyatspi
-from session import start_x
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
+
+from session import start_x  # noqa: E402
 
 
 def main():

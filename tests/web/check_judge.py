@@ -19,12 +19,14 @@ import sys
 import tempfile
 import time
 
-import play_page
-import play_phone
-import read_page
-from browser import Browser, Failure, Server, deadline
-from play_page import CLIPBOARD_SPY, VIEWPORT, Page
-from play_phone import PhonePage
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
+
+import play_page  # noqa: E402
+import play_phone  # noqa: E402
+import read_page  # noqa: E402
+from browser import Browser, Failure, Server, deadline  # noqa: E402
+from play_page import CLIPBOARD_SPY  # noqa: E402
+from web_page import PHONES, SILVER, VIEWPORT, Page, PhonePage  # noqa: E402
 
 HEAD_END = '</head>'
 
@@ -73,7 +75,7 @@ def judge_phones(page_folder, work):
         server = Server(folder)
         browser = Browser(*VIEWPORT)
         try:
-            browser.phone(*play_phone.PHONES[0])
+            browser.phone(*PHONES[0])
             expect_failure(what, lambda: judge(browser, server.url('index.html'), folder),
                            wanted)
         finally:
@@ -123,7 +125,7 @@ def judge_reader(page_folder, work):
     def first_spread(page):
         play = read_page.Play(page)
         for cell in read_page.CELLS:
-            if read_page.Look(page.board(), *cell).colour == play_page.SILVER:
+            if read_page.Look(page.board(), *cell).colour == SILVER:
                 play.press(cell, 'left')
 
     try:

@@ -14,12 +14,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 import pyatspi  # noqa: E402
 from browser import Browser, Failure, Server  # noqa: E402
 from orca_check import start_session, stop_session  # noqa: E402
-from play_page import SILVER, YELLOW, Look, Page  # noqa: E402
 from session import fail  # noqa: E402
+from web_page import SILVER, YELLOW, Look, Page  # noqa: E402
 
 # Within the display, with room for the board and the browser's own bars.
 WINDOW = (900, 700)

@@ -7,18 +7,18 @@ The second folder holds the same page whose first press on a cell fails, for the
 """
 
 import json
+import os
 import sys
 import time
 
-from browser import Browser, Failure, Server, deadline
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
-SILVER, WHITE, RED, YELLOW = (192, 192, 192), (255, 255, 255), (255, 0, 0), (255, 255, 0)
-BLACK = (0, 0, 0)
+from browser import Browser, Failure, Server, deadline  # noqa: E402
+from web_page import RED, SILVER, SIZE, VIEWPORT, WHITE, YELLOW, Look, Page  # noqa: E402
+
 # The window's button face, as Qt's Fusion style gives it on the desktop without a colour scheme.
 BUTTON_FACE = (239, 239, 239)
-SIZE = 505
-# Odd, so that the centred board lies on whole pixels, as the browser would place it anyway.
-VIEWPORT = (801, 701)
+
 # Runs in every page before the page's own scripts: notes each call of the clipboard's API by the
 # page, and keeps the API apart for the check's own use.
 CLIPBOARD_SPY = """
@@ -38,105 +38,9 @@ CLIPBOARD_SPY = """
 """
 
 
-def cell_rect(row, column):
-    return (20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30)
-
-
-def is_covered(board):
-    """Every cell shows silver, read where a cell's colour is read, at its corner."""
-    return all(board.getpixel((cell_rect(i, j)[0] + 2, cell_rect(i, j)[1] + 2)) == SILVER
-               for i in range(1, 16) for j in range(1, 16))
-
-
 def covered_pixel(x, y, background):
     in_cell = (20 <= x < 484 and 20 <= y < 484 and (x - 20) % 31 < 30 and (y - 20) % 31 < 30)
     return SILVER if in_cell else background
-
-
-class Look:
-    def __init__(self, board, row, column):
-        left, top, width, height = cell_rect(row, column)
-        self.pixels = board.crop((left, top, left + width, top + height)).tobytes()
-        self.colour = board.getpixel((left + 2, top + 2))
-        cell = board.crop((left + 1, top + 1, left + width - 1, top + height - 1))
-        self.caption = any(p != self.colour for p in cell.getdata())
-        self.dark = any(p == BLACK for p in cell.getdata())
-
-    def __eq__(self, other):
-        return self.pixels == other.pixels
-
-    def __str__(self):
-        return '#%02x%02x%02x%s' % (*self.colour, ' with caption' if self.caption else '')
-
-
-class Page:
-    """The game's page in a desktop tab, played with the mouse."""
-    Look = Look
-
-    def __init__(self, browser, url):
-        self.browser = browser
-        browser.navigate(url)
-        self.origin = self.wait_for_board()
-
-    def wait_for_board(self):
-        """The board's place once the page shows it covered, in the page's pixels."""
-        until = deadline(120)
-        seen = 'nothing'
-        while time.monotonic() < until:
-            place = self.browser.evaluate(
-                '(b => b && (r => [r.x, r.y, r.width, r.height])(b.getBoundingClientRect()))'
-                '(document.getElementById("board"))')
-            if place is None:
-                seen = 'a page with no board'
-                time.sleep(0.1)
-                continue
-            x, y, width, height = place
-            if (width, height) == (SIZE, SIZE):
-                board = self.capture(x, y)
-                if is_covered(board):
-                    return x, y
-                seen = 'a board whose cell 1,1 shows %s' % Look(board, 1, 1)
-            else:
-                seen = 'a board of %g x %g' % (width, height)
-            time.sleep(0.1)
-        raise Failure('no covered board within 120 s; the page showed %s, and said: %s' % (
-            seen, self.browser.evaluate('document.body.innerText')))
-
-    def capture(self, x, y):
-        """The board's pixels, one for each of its CSS pixels, with its corner at x, y."""
-        return self.browser.screenshot((x, y, SIZE, SIZE))
-
-    def board(self):
-        return self.capture(*self.origin)
-
-    def centre(self, row, column):
-        left, top, _, _ = cell_rect(row, column)
-        return self.origin[0] + left + 15, self.origin[1] + top + 15
-
-    def press(self, row, column, button='left'):
-        self.browser.press(*self.centre(row, column), button)
-
-    def double_press(self, row, column):
-        self.browser.double_press(*self.centre(row, column))
-
-    def wait_until(self, what, check):
-        until = deadline(20)
-        while True:
-            board = self.board()
-            if check(board):
-                return board
-            if time.monotonic() > until:
-                raise Failure('within 20 s: %s' % what)
-            time.sleep(0.05)
-
-    def wait_for(self, row, column, colour):
-        name = {SILVER: 'silver', WHITE: 'white', RED: 'red', YELLOW: 'yellow'}[colour]
-        return self.wait_until('cell %d,%d did not turn %s' % (row, column, name),
-                               lambda board: self.Look(board, row, column).colour == colour)
-
-    def wait_changed(self, row, column, before):
-        return self.wait_until('cell %d,%d did not react' % (row, column),
-                               lambda board: self.Look(board, row, column) != before)
 
 
 def first_cell_failing(board, check, look_of=Look):

@@ -13,45 +13,13 @@ import sys
 import tempfile
 import time
 
-from PIL import Image
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
-from browser import Browser, Failure, Server, deadline
-import play_page
-from play_page import SILVER, SIZE, VIEWPORT, YELLOW, Look, expect, first_cell_failing
-
-PHONES = [(360, 640), (412, 915)]
-
-
-class ScaledLook(Look):
-    """A cell as a scaled page shows it: its colour inside its edges, which the scaling blurs,
-    and its caption as any black there."""
-
-    def __init__(self, board, row, column):
-        left, top, width, height = play_page.cell_rect(row, column)
-        cell = board.crop((left + 3, top + 3, left + width - 3, top + height - 3))
-        self.pixels = cell.tobytes()
-        self.colour = board.getpixel((left + 3, top + 3))
-        self.caption = self.dark = any(max(p) < 100 for p in cell.getdata())
-
-
-class PhonePage(play_page.Page):
-    """The page on a phone's screen, played by touch: a tap is a left press, a touch held for
-    a second a right press."""
-    Look = ScaledLook
-
-    def capture(self, x, y):
-        # The screenshot has the device's pixels; one sample of each CSS pixel, at its middle.
-        return self.browser.screenshot((x, y, SIZE, SIZE)).resize((SIZE, SIZE), Image.NEAREST)
-
-    def press(self, row, column, button='left'):
-        held = {'left': 0.06, 'right': 1.0}[button]
-        self.browser.tap(*self.centre(row, column), held)
-
-    def double_press(self, row, column):
-        """Two quick taps: two presses, and no zoom."""
-        for _ in range(2):
-            self.browser.tap(*self.centre(row, column), 0.04)
-
+import play_page  # noqa: E402
+from browser import Browser, Failure, Server  # noqa: E402
+from play_page import expect, first_cell_failing  # noqa: E402
+from web_page import (PHONES, SILVER, SIZE, VIEWPORT, YELLOW, PhonePage, ScaledLook,  # noqa: E402
+                      release_of, wait_for_worker)
 
 def whole_board_shown(browser, page):
     """The whole board is in the phone's screen, and nothing scrolls."""
@@ -126,29 +94,6 @@ def play_every_phone(browser, url):
             print('ok: %s: the whole board at %.3f, a game of taps and long presses by the '
                   'rules, drags and two-finger touches press nothing' % (name, scale),
                   flush=True)
-
-
-def wait_for_worker(browser, release):
-    """Waits until the page's service worker is that release's, and its files are kept."""
-    until = deadline(60)
-    while time.monotonic() < until:
-        kept = browser.evaluate('caches.keys()', wait=True)
-        controlled = browser.evaluate('!!navigator.serviceWorker.controller')
-        if kept == ['vantorex-' + release] and controlled:
-            return
-        time.sleep(0.2)
-    workers = browser.evaluate(
-        'navigator.serviceWorker.getRegistration().then((r) => r ? [r.installing, r.waiting, '
-        'r.active].map((w) => w && w.state) : null)', wait=True)
-    raise Failure('within 60 s the worker of release %s kept nothing; the caches are %s, and '
-                  'the workers installing, waiting and active are %s' % (release, kept, workers))
-
-
-def release_of(folder):
-    for line in open(os.path.join(folder, 'sw.js'), encoding='utf-8'):
-        if line.startswith("const release = 'vantorex-"):
-            return line.split("'")[1][len('vantorex-'):]
-    raise Failure('%s/sw.js names no release' % folder)
 
 
 def next_release(folder, into):

@@ -9,13 +9,16 @@ Usage: read_page.py PAGE_FOLDER FAILING_PAGE_FOLDER
 The second folder holds the same page whose first press on a cell fails, for the error dialog.
 """
 
+import os
 import re
 import sys
 import time
 
-from browser import Browser, Failure, Server, deadline
-from play_page import (RED, SILVER, VIEWPORT, WHITE, YELLOW, Look, Page, Steps, covered_board,
-                       dialog_buttons, expect, no_faults)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
+
+from browser import Browser, Failure, Server, deadline  # noqa: E402
+from play_page import Steps, covered_board, dialog_buttons, expect, no_faults  # noqa: E402
+from web_page import RED, SILVER, VIEWPORT, WHITE, YELLOW, Look, Page  # noqa: E402
 
 CELLS = [(i, j) for i in range(1, 16) for j in range(1, 16)]
 # Notes what the live region says, line by line, as it says it.

@@ -1,14 +1,13 @@
 #!/bin/bash
 # Runs the checks under Wine with a stand-in for Wine's loader, a 32-bit and a 64-bit build, to
 # show how they take the probe. A loader that crashes on it, as on a machine that runs no 32-bit
-# code, gets one line from the test command's question, which then sends the 32-bit build to an
+# code, gets one line from the question the 32-bit checks ask first, which then sends them to an
 # emulated PC; given the 32-bit build all the same, the checks fail with one line and run none of
 # it. A loader that runs the probe goes on to the build's tests, and a failing one fails the
-# checks. The 64-bit build's tests run whatever the probe does. The route the test command takes
-# for the 32-bit build follows the probe, or VANTOREX_EMULATED_PC. And run as the emulated PC
-# runs them, started from a desktop, the checks leave that desktop, grow each test's bound by the
-# machine's slowness, leave UI Automation out when told, and install the 64-bit package over
-# the 32-bit one.
+# checks. The 64-bit build's tests run whatever the probe does. The route the 32-bit build's
+# checks take follows the probe, or VANTOREX_EMULATED_PC. And run as the emulated PC runs them,
+# started from a desktop, the checks leave that desktop, grow each test's bound by the machine's
+# slowness, leave UI Automation out there, and install the 64-bit package over the 32-bit one.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^project(Vantorex VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
@@ -131,31 +130,31 @@ echo "a probe that ran: the 32-bit tests ran, and the failing one failed the che
 # installer's check and ctest stood in by ones that log what they were given.
 copy=$work/source
 mkdir -p "$copy/tests"
-cp -r "$source_dir/tests/windows" "$source_dir/tests/e2e" "$source_dir/tests/leave_desktop.sh" \
-    "$copy/tests/"
+cp -r "$source_dir/tests/windows" "$copy/tests/"
+cp -r "$source_dir/harness" "$copy/"
 printf '#!/bin/bash\necho "installer $*" >>"$LOADER_LOG"\n' >"$copy/tests/windows/check_install.sh"
 mkdir -p "$work/ctest-bin"
 printf '#!/bin/bash\necho "ctest $*" >>"$LOADER_LOG"\n' >"$work/ctest-bin/ctest"
 chmod +x "$work/ctest-bin/ctest"
 mkdir -p "$work/win32/msi-stage" "$work/win64/msi-stage"
 emulated() {
-    PASS=yes PATH=$work/ctest-bin:$PATH VANTOREX_TIME_SCALE=20 DISPLAY=:standin-desktop \
+    PASS=yes PATH=$work/ctest-bin:$PATH VANTOREX_TIME_SCALE=${scale:-20} DISPLAY=:standin-desktop \
         DBUS_SESSION_BUS_ADDRESS=unix:path=$work/desktop-bus \
         AT_SPI_BUS_ADDRESS=unix:path=$work/desktop-a11y-bus \
         bash "$copy/tests/windows/wine_checks.sh" "$@" "$work/wine/bin/wine" "$endtoend" \
         "$work/win32"
 }
-run runs emulated --over "$work/win64" --without-uia
+run runs emulated --over "$work/win64"
 [[ $status -eq 0 ]] || fail "the checks as the emulated PC runs them failed: $output"
 grep -qxF "installer $work/wine/bin/wine $work/win32/vantorex-$version-win32.msi $version $endtoend $work/win32/msi-stage $copy/data/windows/vantorex.wxs $work/win64/vantorex-$version-win64.msi $work/win64/msi-stage" "$LOADER_LOG" \
     || fail "the 64-bit package was not installed over the 32-bit one: $(grep '^installer' "$LOADER_LOG")"
-! grep -q 'uia_check' "$LOADER_LOG" || fail "UI Automation ran though left out: $(ran)"
+! grep -q 'uia_check' "$LOADER_LOG" || fail "UI Automation ran on a slow machine: $(ran)"
 bounds=$(grep '^ctest' "$LOADER_LOG" | grep -c -- '--timeout 2400 ' || true)
 [[ $bounds -ge 1 && $bounds -eq $(grep -c '^ctest' "$LOADER_LOG") ]] \
     || fail "the tests' bound did not grow 20 times: $(grep '^ctest' "$LOADER_LOG")"
 ! grep '^desktop: ' "$LOADER_LOG" | grep -qv '^desktop: ||:[0-9]' \
     || fail "a Windows program saw the desktop the checks were started from: $(grep '^desktop' "$LOADER_LOG")"
 echo "as the emulated PC runs them: apart from the desktop, bounds grown, no UI Automation, the 64-bit package installed over the 32-bit one"
-run runs emulated
-grep -q 'uia_check\.exe' "$LOADER_LOG" || fail "without --without-uia, UI Automation did not run"
-echo "without --without-uia, UI Automation runs"
+scale=1 run runs emulated
+grep -q 'uia_check\.exe' "$LOADER_LOG" || fail "at the native pace, UI Automation did not run"
+echo "at the native pace, UI Automation runs"

@@ -10,7 +10,7 @@ build=$(realpath "$2")
 reference=$(realpath "$3")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-source "$source_dir/tests/windows/wine_session.sh"
+source "$source_dir/harness/wine_session.sh"
 start_wine_session "$wine"
 
 rm -rf "$build/looks" "$reference/looks"

@@ -6,26 +6,24 @@
 # and its installer: installed, started, upgraded and removed again. The 32-bit build is then
 # installed again with the 64-bit package over it, where the 64-bit build is given too, before it
 # or with --over. A 32-bit build on a machine that runs no 32-bit code fails the checks with one
-# line: test.sh sends it to an emulated PC instead. Each step says how long it took.
-# Arguments: [--over BUILD64] [--without-uia], Wine's loader, the native end-to-end test
-# program, the Windows build folders.
+# line: run_32bit.sh sends it to an emulated PC instead. Where the machine is slow, as an emulated
+# PC is, the soak and UI Automation's check are left out, as they take many times their native
+# minutes there. Each step says how long it took.
+# Arguments: [--over BUILD64], Wine's loader, the native end-to-end test program, the Windows
+# build folders.
 set -euo pipefail
 msi64=
-with_uia=yes
-while [[ $1 == --* ]]; do
-    case $1 in
-        --over) msi64=$(ls "$2"/vantorex-*-win64.msi); shift 2 ;;
-        --without-uia) with_uia=; shift ;;
-        *) echo "wine_checks.sh: unknown option $1"; exit 2 ;;
-    esac
-done
+if [[ $1 == --over ]]; then
+    msi64=$(ls "$2"/vantorex-*-win64.msi)
+    shift 2
+fi
 wine=$1
 endtoend=$2
 shift 2
 builds=("$@")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-source "$source_dir/tests/windows/wine_session.sh"
+source "$source_dir/harness/wine_session.sh"
 start_wine_session "$wine"
 windows_version() {
     "$wine" cmd /c ver | tr -d '\r' | grep -v '^$'
@@ -44,9 +42,12 @@ identify_as() {
 }
 
 export VANTOREX_WINE=$wine
-# With the soak left out where the machine is slow: an emulated PC would take hours over it.
 slow=()
-[[ ${VANTOREX_TIME_SCALE:-1} -gt 1 ]] && slow=(-E '^tst_soak$')
+with_uia=yes
+if [[ ${VANTOREX_TIME_SCALE:-1} -gt 1 ]]; then
+    slow=(-E '^tst_soak$')
+    with_uia=
+fi
 for build in "${builds[@]}"; do
     name=$(basename "$build")
     msi=$(ls "$build"/vantorex-*.msi)

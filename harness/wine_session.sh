@@ -10,7 +10,7 @@
 start_wine_session() {
     local wine=$1
     # Its own display, and nothing else of the desktop it may be started from.
-    source "$(dirname "${BASH_SOURCE[0]}")/../leave_desktop.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/leave_desktop.sh"
     leave_desktop
     wine_session_dir=$(mktemp -d)
     wine_server=$(dirname "$wine")/wineserver
@@ -34,7 +34,7 @@ start_wine_session() {
     export DISPLAY=:$(head -n1 "$wine_session_dir/display")
     openbox >/dev/null 2>&1 &
     wine_session_wm=$!
-    python3 "$(dirname "${BASH_SOURCE[0]}")/../e2e/wm_ready.py" || exit 1
+    python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ready.py" || exit 1
 
     local cache=
     if [[ -n ${VANTOREX_WINE_PREFIX_CACHE:-} ]]; then
