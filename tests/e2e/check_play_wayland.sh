@@ -36,7 +36,8 @@ WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=client bash "$here/../../scripts/play.sh" 
 game=$!
 titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("Vantorex")' "$work/play.log"; }
 shown() { grep -q 'wl_surface@[0-9]*\.commit()' "$work/play.log"; }
-wait_for 900 eval 'titled || ! kill -0 $game 2>/dev/null' || fail "no window within 900 s"
+titled_or_ended() { titled || ! kill -0 "$game" 2>/dev/null; }
+wait_for 900 titled_or_ended || fail "no window within 900 s"
 kill -0 $game 2>/dev/null \
     || fail "scripts/play.sh ended without a window: $(grep -v '^\[' "$work/play.log" | tail -n 5)"
 wait_for 60 shown || fail "the game's window was never drawn"
