@@ -1,15 +1,15 @@
 #!/bin/bash
-# Builds every tool that .ci/run takes from ../shared, from their sources, at the fixed
-# prefixes those archives were made with, and leaves the archives as ../shared lays them out:
-# OUTPUT/windows/ holds the trimmed and the full static Qt 5.15 for 32-bit and 64-bit Windows
-# and the WoW64 Wine, OUTPUT/web/ the Qt for the browser.
+# Builds every tool that .ci/run takes from ../shared, from their sources, at fixed prefixes in
+# /opt, and leaves the archives as ../shared lays them out: OUTPUT/windows/ holds the trimmed and
+# the full static Qt 5.15 for 32-bit and 64-bit Windows and the WoW64 Wine, OUTPUT/web/ the Qt
+# for the browser.
 #   bash scripts/build-tools.sh SOURCES OUTPUT [REFERENCE]
 # SOURCES holds qtbase-everywhere-src-5.15.13.tar.xz, wine_10.0~repack.orig.tar.xz and
 # wine_10.0~repack-6.debian.tar.xz, as ../shared/windows/ does; the Qt for the browser is built
 # from Debian 12's own qt6-base source package. Runs as root, or with sudo, for the prefixes in
-# /opt. On 2 cores: each Qt for Windows about 16 minutes, the Qt for the browser about 25, the
-# Wine about 80. Given REFERENCE, a folder laid out as ../shared is, it then compares each
-# archive with the one there: the same bytes, or how many of their files differ, and which.
+# /opt. On 13 cores it took 29 minutes in all: each Qt for Windows 3 or 4, the Qt for the browser
+# 2 and a half, the Wine 13. Given REFERENCE, a folder laid out as ../shared is, it then compares
+# each archive with the one there: the same bytes, or how many of their files differ, and which.
 set -euo pipefail
 source "$(dirname "$0")/lib/builds.sh"
 sources=$(realpath "$1")
@@ -66,7 +66,8 @@ compare() {
     else
         echo "$name: other files than the reference's $files, and $differ differ:"
     fi
-    diff "$work/built.sums" "$work/reference.sums" | sed -n 's/^> [0-9a-f]*  /    /p' | head -n 5
+    { diff "$work/built.sums" "$work/reference.sums" || true; } \
+        | sed -n 's/^> [0-9a-f]*  /    /p' | head -n 5 || true
     rm -rf "$work"
 }
 for archive in "$output"/windows/*.tar.xz "$output"/web/*.tar.xz; do
