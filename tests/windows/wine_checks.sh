@@ -30,10 +30,14 @@ windows_version() {
 }
 echo "Wine: $("$wine" --version), prefix $WINEARCH, identifying as $(windows_version)"
 
+# In the emulated PC a program started while the last one's desktop still ran was seen to keep
+# the resolution that desktop started with, so the prefix's processes are let end first, and the
+# next program starts it afresh, as Windows takes a new resolution at the next logon.
 set_dpi() {
     "$wine" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
         /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+    "$wine_server" -w
 }
 # The Windows version the prefix reports to programs, as winecfg sets it.
 identify_as() {
