@@ -69,10 +69,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
         return 1;
     for (int row = 0; row < BoardSize; ++row) {
         for (int column = 0; column < BoardSize; ++column) {
-            HWND cell = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER,
-                                        BoardMargin + CellPitch * column,
-                                        BoardMargin + CellPitch * row, CellSize, CellSize, window,
-                                        nullptr, instance, nullptr);
+            HWND cell =
+                    CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER,
+                                    BoardMargin + CellPitch * column, BoardMargin + CellPitch * row,
+                                    CellSize, CellSize, window, nullptr, instance, nullptr);
             SendMessageW(cell, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
     }

@@ -15,7 +15,7 @@ source "$(dirname "$0")/lib.sh"
 
 packages=("${build_packages[@]}" "${desktop_check_packages[@]}" "${reader_packages[@]}"
     desktop-file-utils appstream lintian dpkg-dev binutils-mingw-w64-i686 icoutils
-    qt6-wayland weston qt6ct qt5ct xdotool orca speech-dispatcher
+    qt6-wayland weston qt6ct qt5ct xdotool orca speech-dispatcher clang-format python3-pyflakes
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils "${emulated_pc_packages[@]}")
 windows=${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}
 [[ -z $windows ]] || packages+=("${windows_packages[@]}" "${installer_packages[@]}" unzip
@@ -59,16 +59,18 @@ ctest --test-dir "$project_root/build/debug" --output-on-failure
 echo "== Qt 6 with sanitizers"
 configure_and_build "$project_root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_SANITIZE=ON
 # The memory soak is left out here, as the sanitizers' quarantine makes resident memory grow,
-# and so are packaging and the Windows checks' own logic, which the first configuration covers.
+# and so are packaging, the style and the Windows checks' own logic, which the first
+# configuration covers.
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 LSAN_OPTIONS="suppressions=$project_root/tests/sanitizers/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$project_root/build/asan" --output-on-failure \
-        --label-exclude 'memory|packaging|windows'
+        --label-exclude 'memory|packaging|style|windows'
 
 echo "== Qt 5.15"
 configure_and_build "$project_root/build/qt5" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_QT=Qt5
-ctest --test-dir "$project_root/build/qt5" --output-on-failure --label-exclude 'packaging|windows'
+ctest --test-dir "$project_root/build/qt5" --output-on-failure \
+    --label-exclude 'packaging|style|windows'
 
 echo "== Web page"
 if [[ -z ${VANTOREX_WASM_QT:-} ]]; then
