@@ -49,11 +49,6 @@ ensure_packages "${windows_packages[@]}" "${wine_packages[@]}" "${installer_pack
 wine=$(unpacked_prefix "$VANTOREX_WINDOWS_WINE")/bin/wine
 source "$project_root/harness/wine_session.sh"
 start_wine_session "$wine"
-# package DIR: the zip and the installer of the Windows build in DIR.
-package() {
-    (cd "$1" && cpack -G ZIP >/dev/null)
-    cmake --build "$1" --target msi >/dev/null
-}
 # size_row LABEL TARGET FILE...: the files' sizes in bytes, in a row of the size table.
 size_row() {
     local label=$1 target=$2 cells=()
@@ -78,8 +73,8 @@ bench_windows() {
     if [[ -n $full_qt ]]; then
         local full=$dir-full plain=$dir/bench/plain_win32.exe
         windows_configure_and_build "$triple" "$full_qt" "$full" >/dev/null
-        package "$dir"
-        package "$full"
+        windows_package "$dir"
+        windows_package "$full"
         "$triple-strip" -o "$plain" "$dir/bench/bench_plain_win32.exe"
         local exe_target= zip_target=
         [[ $name == win32 ]] && exe_target=5000000 zip_target=2500000

@@ -61,8 +61,7 @@ cp "$work/linux/vantorex_${version}_amd64.deb" "$dist/"
 release_windows() {
     local dir=$work/$3
     windows_configure_and_build "$1" "$2" "$dir" -DBUILD_TESTING=OFF >/dev/null
-    (cd "$dir" && cpack -G ZIP >/dev/null)
-    cmake --build "$dir" --target msi >/dev/null
+    windows_package "$dir"
     cp "$dir/vantorex-$version-$3.zip" "$dir/vantorex-$version-$3.msi" "$dist/"
 }
 # warn_if_untrimmed VARIABLE SCRIPT WHAT: says so, and that WHAT is larger, when the Qt the

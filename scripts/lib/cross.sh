@@ -15,6 +15,13 @@ windows_configure_and_build() {
         -DCMAKE_PREFIX_PATH="$prefix" "$@"
 }
 
+# windows_package DIR: the zip and the installer of the Windows build in DIR, made afresh.
+windows_package() {
+    rm -f "$1"/vantorex-*.zip "$1"/vantorex-*.msi
+    (cd "$1" && cpack -G ZIP >/dev/null)
+    cmake --build "$1" --target msi >/dev/null
+}
+
 # use_emscripten DIR: sets up Debian's emscripten for Qt for the browser, which looks for it in
 # EMSDK as an emsdk lays it out: DIR becomes such a folder, holding links to Debian's.
 use_emscripten() {

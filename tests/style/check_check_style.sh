@@ -1,8 +1,8 @@
 #!/bin/bash
 # Gives the style check a small project that holds to the style, then the same with one fault
 # each: a C++ file formatted otherwise, a Python file that imports what it never uses, and one
-# with a line over 100 columns. The
-# sound project must pass, and each fault must fail the check, naming its file.
+# with a line over 100 columns. The sound project must pass, and each fault must fail the check,
+# naming its file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -45,5 +45,6 @@ printf 'import os\nimport sys\n\nprint(sys.argv)\n' >"$work/project/tests/show.p
 expect_fault "a Python file with an unused import" tests/show.py
 
 sound
-printf 'import sys\n\nprint(sys.argv, "%s")\n' "$(printf 'x%.0s' $(seq 90))" >"$work/project/tests/show.py"
+printf 'import sys\n\nprint(sys.argv, "%s")\n' "$(printf 'x%.0s' $(seq 90))" \
+    >"$work/project/tests/show.py"
 expect_fault "a Python line over 100 columns" tests/show.py:3

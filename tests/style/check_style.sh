@@ -18,10 +18,8 @@ if ! report=$(clang-format --dry-run --Werror "${cpp[@]}" 2>&1); then
     fail "not formatted as .clang-format says: $(grep -o '^[^:]*\.\(cpp\|h\)' <<<"$report" \
         | LC_ALL=C sort -u | tr '\n' ' ')(clang-format -i formats them)"
 fi
-if [[ ${#python[@]} -gt 0 ]] && ! report=$(/usr/bin/python3 -m pyflakes "${python[@]}" 2>&1); then
-    fail "pyflakes: $report"
-fi
 if [[ ${#python[@]} -gt 0 ]]; then
+    report=$(/usr/bin/python3 -m pyflakes "${python[@]}" 2>&1) || fail "pyflakes: $report"
     long=$(awk 'length > 100 { print FILENAME ":" FNR }' "${python[@]}")
     [[ -z $long ]] || fail "Python lines over 100 columns: $(tr '\n' ' ' <<<"$long")"
 fi

@@ -22,7 +22,5 @@ if [[ -n $wine ]]; then
 fi
 windows_configure_and_build "$triple" "$qt" "$dir" "${options[@]}"
 [[ -n $package ]] || exit 0
-rm -f "$dir"/vantorex-*.zip "$dir"/vantorex-*.msi
-(cd "$dir" && cpack -G ZIP >/dev/null)
-cmake --build "$dir" --target msi >/dev/null
+windows_package "$dir"
 ls "$dir"/vantorex-*.zip "$dir"/vantorex-*.msi
