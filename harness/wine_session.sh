@@ -13,6 +13,11 @@ start_wine_session() {
     source "$(dirname "${BASH_SOURCE[0]}")/leave_desktop.sh"
     leave_desktop
     wine_session_dir=$(mktemp -d)
+    # Wine runs with no TMPDIR, and so keeps its server's socket under /tmp. Debian's patch that
+    # picks that folder frees the string getenv gave it for TMPDIR, so the Wine built from
+    # Debian's source before scripts/wine-patches/ mended it, as ../shared's is, aborts with
+    # "free(): invalid pointer" on its first command wherever TMPDIR is set.
+    unset TMPDIR
     wine_server=$(dirname "$wine")/wineserver
     export WINEPREFIX=$wine_session_dir/prefix WINEARCH=win64 WINEDEBUG=-all
     # No .NET or web engine: the prefix needs neither, and the machine may have no network to
@@ -71,6 +76,12 @@ make_wine_prefix() {
 
 end_wine_session() {
     "$wine_server" -k 2>/dev/null || true
+    # The server writes the registry out as it ends, which would race the prefix's removal.
+    "$wine_server" -w 2>/dev/null || true
+    # Wine names its server's folder under /tmp in the prefix, and leaves the folder behind.
+    local server_dir
+    server_dir=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || true
+    [[ $server_dir != wine-?????? ]] || rm -rf "/tmp/$server_dir"
     [[ -n $wine_session_wm ]] && kill "$wine_session_wm" 2>/dev/null
     [[ -n $wine_session_x ]] && kill "$wine_session_x" 2>/dev/null
     wait 2>/dev/null

@@ -45,6 +45,10 @@ cd "$work/src"
 grep -E '^(disable|generate|fixes|warnings)/' debian/patches/series | while read -r p; do
     patch -p1 -s <"debian/patches/$p"
 done
+# And the project's mends of them.
+for p in "$project_root"/scripts/wine-patches/*.patch; do
+    patch -p1 -s <"$p"
+done
 sed -i "s|\"/usr/share/unicode/idna\"|\"$work/data/usr/share/unicode/idna\"|;
         s|\"/usr/share/unicode/cldr\"|\"$work/data/usr/share/unicode/cldr\"|" tools/make_unicode
 ./tools/make_unicode

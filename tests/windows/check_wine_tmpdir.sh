@@ -1,0 +1,38 @@
+#!/bin/bash
+# Runs the real Wine with TMPDIR set to a private folder, as a contributor's login may set it:
+# the Wine session still runs Windows programs, and leaves nothing of Wine's in that folder or
+# in /tmp. Says too whether the Wine itself takes TMPDIR, as the one built with
+# scripts/wine-patches/ does, or aborts on it, as Debian's source unmended makes it.
+# Arguments: Wine's loader.
+set -euo pipefail
+wine=$1
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "Wine with TMPDIR: $*"; exit 1; }
+alone=$(mktemp -d)
+export TMPDIR
+TMPDIR=$(mktemp -d)
+trap 'rm -rf "$TMPDIR" "$alone"' EXIT
+before=$(ls -d /tmp/wine-* 2>/dev/null || true)
+
+# The Wine alone, in a prefix and a TMPDIR of its own.
+mkdir "$alone/prefix"
+if said=$(TMPDIR=$alone WINEPREFIX=$alone/prefix timeout 300 "$(dirname "$wine")/wineserver" \
+    -f -p0 2>&1); then
+    echo "this Wine's server runs with TMPDIR set"
+else
+    echo "this Wine aborts with TMPDIR set ($(tail -n1 <<<"$said")): the session runs it without"
+fi
+
+said=$(
+    source "$here/../../harness/wine_session.sh"
+    start_wine_session "$wine"
+    "$wine" cmd /c echo the Windows side runs 2>&1
+) || fail "the session failed: $said"
+[[ $(tr -d '\r' <<<"$said" | tail -n1) == "the Windows side runs" ]] \
+    || fail "a Windows program did not run in the session: $said"
+echo "the Wine session runs Windows programs with TMPDIR set"
+left=$(find "$TMPDIR" -mindepth 1)
+[[ -z $left ]] || fail "the session left $left in TMPDIR"
+after=$(ls -d /tmp/wine-* 2>/dev/null || true)
+[[ $after == "$before" ]] || fail "the session left Wine's server folder in /tmp: $after"
+echo "and leaves nothing of Wine's behind"
