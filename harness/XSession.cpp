@@ -1,8 +1,6 @@
 #include "XSession.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -64,29 +62,14 @@ XSession::~XSession()
 
 QString XSession::Start(QSize screen, Server kind)
 {
-    QString program = QStringLiteral("Xvfb");
-    // -displayfd lets the server pick a free display and tell us which.
-    QStringList arguments = {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                             QStringLiteral("-noreset")};
-    if (kind == Server::Xvfb) {
-        arguments << QStringLiteral("-screen") << QStringLiteral("0")
-                  << QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-    } else {
-        program = QStringLiteral("Xorg");
-        const QString error = WriteDummyConfiguration(screen);
-        if (!error.isEmpty())
-            return error;
-        const QString directory = runtimeDirectory.path();
-        // An empty configuration directory keeps the machine's own snippets out.
-        QDir(directory).mkdir(QStringLiteral("xorg.conf.d"));
-        arguments << QStringLiteral("-config") << directory + QStringLiteral("/xorg.conf")
-                  << QStringLiteral("-configdir") << directory + QStringLiteral("/xorg.conf.d")
-                  << QStringLiteral("-logfile") << directory + QStringLiteral("/Xorg.log")
-                  << QStringLiteral("-novtswitch") << QStringLiteral("-sharevts");
-    }
+    // The one start of an X server that every check shares; it becomes the server.
+    QStringList arguments = {QStringLiteral(VANTOREX_X_SERVER)};
+    if (kind == Server::XorgDummy)
+        arguments << QStringLiteral("--xorg-dummy") << runtimeDirectory.path();
+    arguments << QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    const QString program = kind == Server::Xvfb ? QStringLiteral("Xvfb") : QStringLiteral("Xorg");
     server.setProcessChannelMode(QProcess::SeparateChannels);
-    server.start(program, arguments);
+    server.start(QStringLiteral("bash"), arguments);
     if (!server.waitForStarted(DeadlineMs()))
         return program + QStringLiteral(" did not start: ") + server.errorString();
     QByteArray number;
@@ -174,56 +157,6 @@ bool XSession::Run(const QString &program, const QStringList &arguments, QByteAr
     if (output)
         *output = helper.readAllStandardOutput();
     return succeeded;
-}
-
-QString XSession::WriteDummyConfiguration(QSize screen) const
-{
-    // One mode of exactly the screen's size, at about 60 Hz, within the ranges given.
-    const int width = screen.width(), height = screen.height();
-    const int lineLength = width + 136, frameLines = height + 30;
-    const double megahertz = lineLength * frameLines * 60 / 1e6;
-    QFile file(runtimeDirectory.path() + QStringLiteral("/xorg.conf"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QStringLiteral("cannot write ") + file.fileName();
-    file.write(QStringLiteral(R"(Section "ServerFlags"
-    Option "AutoAddDevices" "false"
-    Option "AutoAddGPU" "false"
-    Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-    Identifier "card"
-    Driver "dummy"
-    VideoRam 65536
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 5.0 - 1000.0
-    VertRefresh 5.0 - 200.0
-    Modeline "screen" %1 %2 %3 %4 %5 %6 %7 %8 %9
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "card"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Modes "screen"
-        Virtual %2 %6
-    EndSubSection
-EndSection
-)")
-                       .arg(megahertz, 0, 'f', 2)
-                       .arg(width)
-                       .arg(width + 24)
-                       .arg(width + 56)
-                       .arg(lineLength)
-                       .arg(height)
-                       .arg(height + 3)
-                       .arg(height + 13)
-                       .arg(frameLines)
-                       .toLatin1());
-    return QString();
 }
 
 void XSession::SetResources(const QByteArray &resources)

@@ -79,7 +79,6 @@ public:
 private:
     QString AwaitWindowManagement();
     void Pause(int milliseconds) const;
-    QString WriteDummyConfiguration(QSize screen) const;
 
     QProcess server;
     QProcess windowManager;

@@ -26,14 +26,22 @@ def wait_until(condition, seconds=DEADLINE):
     return None
 
 
+def x_server(size="1030x776"):
+    """Starts the private X server of harness/x_server.sh, sets DISPLAY, and returns it."""
+    server = subprocess.Popen(["bash", os.path.join(os.path.dirname(__file__), "x_server.sh"),
+                               size], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              text=True)
+    number = server.stdout.readline().strip()
+    if not number:
+        server.kill()
+        fail("the X server ended before it said its display (status %s)" % server.wait())
+    os.environ["DISPLAY"] = ":" + number
+    return server
+
+
 def start_x(runtime):
-    """Starts Xvfb and openbox, sets DISPLAY, and returns both processes."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1030x776x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        os.environ["DISPLAY"] = ":" + numbers.readline().strip()
+    """Starts the X server and openbox, sets DISPLAY, and returns both processes."""
+    server = x_server()
     # As a login does: services the bus starts later, the accessibility bus among them, learn
     # the display. The bus launcher then publishes its address on the root window, which is
     # where Qt 5 looks for it. It keeps its socket in the runtime folder, otherwise in the real

@@ -27,15 +27,15 @@ start_wine_session() {
     wine_session_x= wine_session_wm=
     trap end_wine_session EXIT
 
-    Xvfb -displayfd 3 -screen 0 1030x776x24 -nolisten tcp 3>"$wine_session_dir/display" \
-        >/dev/null 2>&1 &
+    bash "$(dirname "${BASH_SOURCE[0]}")/x_server.sh" 1030x776 >"$wine_session_dir/display" \
+        2>/dev/null &
     wine_session_x=$!
     local _
     for _ in $(seq $((600 * ${VANTOREX_TIME_SCALE:-1}))); do
         [[ -s $wine_session_dir/display ]] && break
         sleep 0.1
     done
-    [[ -s $wine_session_dir/display ]] || { echo "Xvfb did not start"; exit 1; }
+    [[ -s $wine_session_dir/display ]] || { echo "the X server did not start"; exit 1; }
     export DISPLAY=:$(head -n1 "$wine_session_dir/display")
     openbox >/dev/null 2>&1 &
     wine_session_wm=$!

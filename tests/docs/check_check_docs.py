@@ -76,6 +76,26 @@ ROWS = [
     ("a variable the code reads that HACKING.md leaves out", "scripts/lib.sh",
      lambda text: text + "slow=${VANTOREX_SLOW:-0}\n",
      "HACKING.md does not name VANTOREX_SLOW, which the code reads"),
+    ("a variable the code reads that HACKING.md has only inside a longer name",
+     "scripts/lib.sh", lambda text: text + "fa=${VANTOREX_FA:-}\n",
+     "HACKING.md does not name VANTOREX_FA, which the code reads"),
+] + [
+    # Every way the code reads a variable, each left out of HACKING.md in turn.
+    (f"a variable read {how} that HACKING.md leaves out", name,
+     lambda text, line=line: text + line,
+     "HACKING.md does not name VANTOREX_SLOW, which the code reads")
+    for how, name, line in [
+        ("in Python", "tests/slow.py", "slow = os.environ.get('VANTOREX_SLOW', '')\n"),
+        ("in C++ through Qt", "harness/Slow.cpp",
+         'const bool slow = qEnvironmentVariableIsSet("VANTOREX_SLOW");\n'),
+        ("in C++ through qgetenv", "src/Slow.cpp",
+         'const QByteArray slow = qgetenv("VANTOREX_SLOW");\n'),
+        ("as a CMake option", "CMakeLists.txt", 'option(VANTOREX_SLOW "Slower" OFF)\n'),
+        ("as a CMake cache variable", "tests/CMakeLists.txt",
+         'set(VANTOREX_SLOW "" CACHE PATH "Where it is slow")\n'),
+        ("from CMake's environment", "cmake/Slow.cmake", "set(slow $ENV{VANTOREX_SLOW})\n"),
+    ]
+] + [
     ("a file of another version", "docs/playing.md",
      lambda text: text.replace("vantorex-1.1.0-", "vantorex-1.0.0-"),
      "docs/playing.md:12: names a file of version 1.0.0, not of 1.1.0"),
@@ -111,6 +131,7 @@ def main():
             root = pathlib.Path(folder) / what.replace(" ", "-")
             project(root)
             path = root / name
+            path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(change(path.read_text(encoding="utf-8") if path.exists() else ""),
                             encoding="utf-8")
             faults = check_docs.check(root)

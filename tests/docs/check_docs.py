@@ -252,8 +252,10 @@ def hacking_faults(root, entries, labels, settable):
     if not listed or set(re.findall(r"`([a-z0-9]+)`", listed.group(1))) != labels:
         faults.append(f"HACKING.md's line 'The labels are …' does not name exactly "
                       f"{sorted(labels)}")
+    # Whole names: VANTOREX_WINE is not named by VANTOREX_WINE_INCLUDE.
+    named = set(VARIABLE.findall(text))
     for variable in sorted(settable):
-        if variable not in text:
+        if variable not in named:
             faults.append(f"HACKING.md does not name {variable}, which the code reads")
     return faults
 

@@ -14,6 +14,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
+import session  # noqa: E402
 import wm_ready  # noqa: E402
 
 MAP_REQUEST = 20
@@ -131,13 +132,9 @@ def main():
     if sys.argv[1:2] == ["--window-manager"]:
         window_manager(sys.argv[2:] == ["keeps"])
         return 0
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "640x480x24", "-nolisten", "tcp"], pass_fds=[write_end],
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        os.environ["DISPLAY"] = ":" + numbers.readline().strip()
+    # The cases set the time scale they test; the caller's is not theirs.
+    os.environ.pop("VANTOREX_TIME_SCALE", None)
+    server = session.x_server("640x480")
     manager = subprocess.Popen([sys.executable, __file__, "--window-manager"],
                                stdout=subprocess.PIPE, text=True)
     try:

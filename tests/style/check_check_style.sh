@@ -1,7 +1,8 @@
 #!/bin/bash
 # Gives the style check a small project that holds to the style, then the same with one fault
-# each: a C++ file formatted otherwise, a Python file that imports what it never uses, and one
-# with a line over 100 columns. The sound project must pass, and each fault must fail the check,
+# each: a C++ source or header formatted otherwise, in each folder that holds C++, a Python file
+# that imports what it never uses, in each folder that holds Python, and one with a line over 100
+# columns. The sound project must pass, and each fault must fail the check,
 # naming its file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,13 +37,21 @@ expect_fault() {
     echo "ok: $1: $output"
 }
 
-sound
-printf '#include "Answer.h"\n\nint Answer() { return 42; }\n' >"$work/project/src/Answer.cpp"
-expect_fault "a C++ file formatted otherwise" src/Answer.cpp
+# A misformatted source and header in every folder the project keeps C++ in, a subfolder too.
+for file in src/Unit.cpp src/Unit.h harness/Session.cpp harness/Session.h tests/tst_unit.cpp \
+    tests/common/Fixture.h tests/e2e/tst_play.cpp bench/bench_unit.cpp bench/Plain.h; do
+    sound
+    mkdir -p "$work/project/$(dirname "$file")"
+    printf '#pragma once\nint Answer() { return 42; }\n' >"$work/project/$file"
+    expect_fault "a C++ file formatted otherwise, $file" "$file"
+done
 
-sound
-printf 'import os\nimport sys\n\nprint(sys.argv)\n' >"$work/project/tests/show.py"
-expect_fault "a Python file with an unused import" tests/show.py
+for file in tests/show.py tests/web/show.py harness/show.py bench/show.py; do
+    sound
+    mkdir -p "$work/project/$(dirname "$file")"
+    printf 'import os\nimport sys\n\nprint(sys.argv)\n' >"$work/project/$file"
+    expect_fault "a Python file with an unused import, $file" "$file"
+done
 
 sound
 printf 'import sys\n\nprint(sys.argv, "%s")\n' "$(printf 'x%.0s' $(seq 90))" \

@@ -10,6 +10,8 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "emulated PC: $*"; exit 1; }
+# The stand-in cases set the settings they test; the caller's are not theirs.
+unset "${!VANTOREX_@}"
 
 # The stand-in emulator: it writes to the console and then, as QEMU_MODE says, hangs before the
 # command, dies, runs the command as the guest's init would, or hangs in it.
@@ -29,7 +31,8 @@ case $QEMU_MODE in
     run | stall)
         : >"$shared/run/booted"
         [[ $QEMU_MODE == stall ]] && exec sleep 600
-        bash "$shared/run/command" >>"$shared/run/output" 2>&1
+        # From the root, as the guest's init runs it.
+        (cd / && bash "$shared/run/command") >>"$shared/run/output" 2>&1
         echo $? >"$shared/run/status" ;;
 esac
 QEMU

@@ -14,6 +14,8 @@ version=$(sed -n 's/^project(Vantorex VERSION \([0-9.]*\).*/\1/p' "$source_dir/C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "probe: $*"; exit 1; }
+# The stand-in cases set the settings they test; the caller's are not theirs.
+unset "${!VANTOREX_@}"
 
 # The stand-in loader: it logs every program it is asked to run, boots a prefix, answers Wine's
 # own commands, crashes on the probe or runs it as PROBE says, and fails every other program; with
@@ -158,3 +160,30 @@ echo "as the emulated PC runs them: apart from the desktop, bounds grown, no UI 
 scale=1 run runs emulated
 grep -q 'uia_check\.exe' "$LOADER_LOG" || fail "at the native pace, UI Automation did not run"
 echo "at the native pace, UI Automation runs"
+
+# run_32bit.sh takes the route: a check runs here where the probe runs, and goes to the emulated
+# PC, stood in by one that logs what it was given, where the probe crashes; with --prepare it
+# makes the emulated PC and its prefix only where the route goes there.
+cat >"$copy/tests/windows/emulated_pc.sh" <<'GUEST'
+#!/bin/bash
+echo "emulated PC $* with the prefixes in ${VANTOREX_WINE_PREFIX_CACHE:-nowhere}" >>"$LOADER_LOG"
+GUEST
+route32() {
+    bash "$copy/tests/windows/run_32bit.sh" "$@" "$work/wine/bin/wine" \
+        "$work/win32/tests/probe.exe" "$work/guest" bash -c 'echo "ran here" >>"$LOADER_LOG"'
+}
+in_guest="emulated PC $work/guest"
+run runs route32
+[[ $status -eq 0 ]] && grep -qx 'ran here' "$LOADER_LOG" && ! grep -q '^emulated PC' "$LOADER_LOG" \
+    || fail "with a probe that runs, the check did not run here alone: $(ran)"
+run crash route32
+[[ $status -eq 0 ]] && ! grep -qx 'ran here' "$LOADER_LOG" \
+    && grep -qxF "$in_guest bash -c echo \"ran here\" >>\"\$LOADER_LOG\" with the prefixes in $work/guest/shared" "$LOADER_LOG" \
+    || fail "with a probe that crashes, the check did not go to the emulated PC alone: $(ran)"
+run runs route32 --prepare
+[[ $status -eq 0 && $output == *"no emulated PC is needed" ]] && [[ $(ran) != *"emulated PC"* ]] \
+    || fail "with a probe that runs, --prepare made an emulated PC: $output $(ran)"
+run crash route32 --prepare
+grep -qxF "$in_guest bash $copy/tests/windows/make_prefix.sh $work/wine/bin/wine $work/guest/shared with the prefixes in $work/guest/shared" "$LOADER_LOG" \
+    || fail "with a probe that crashes, --prepare did not make the guest's prefix: $(ran)"
+echo "run_32bit.sh: here where the probe runs, in the emulated PC where it crashes, and prepares only that"
