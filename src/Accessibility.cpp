@@ -15,11 +15,7 @@ constexpr int GlanceWidth = 12;
 
 QString CellName(const TMineButton &cell)
 {
-    // The layout is fixed, so a cell's place tells its row and column.
-    return QStringLiteral("Row %1, column %2: %3")
-            .arg((cell.y() - BoardMargin) / CellPitch + 1)
-            .arg((cell.x() - BoardMargin) / CellPitch + 1)
-            .arg(CellState(cell));
+    return CellPlace(cell) + QStringLiteral(": ") + CellState(cell);
 }
 
 class TMineButtonAccessible : public QAccessibleWidget, public QAccessibleTextInterface
@@ -216,6 +212,14 @@ bool BoardIsRead()
 #else
     return QAccessible::isActive();
 #endif
+}
+
+QString CellPlace(const TMineButton &cell)
+{
+    // The layout is fixed, so a cell's place tells its row and column.
+    return QStringLiteral("Row %1, column %2")
+            .arg((cell.y() - BoardMargin) / CellPitch + 1)
+            .arg((cell.x() - BoardMargin) / CellPitch + 1);
 }
 
 QString CellState(const TMineButton &cell)

@@ -14,6 +14,9 @@ void InstallAccessibility();
 // browser always, as the page mirrors every cell for the browser's assistive technology.
 bool BoardIsRead();
 
+// Where a cell is, in words: "Row 3, column 7".
+QString CellPlace(const TMineButton &cell);
+
 // What a cell shows, in words: "covered", "marked", "uncovered, 3", "mine", ...
 QString CellState(const TMineButton &cell);
 

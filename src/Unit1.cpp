@@ -72,6 +72,9 @@ void TMineButton::Place(int left, int top)
 {
     setGeometry(left, top, CellSize, CellSize);
     setCursor(Qt::PointingHandCursor);
+    // A label without an accessible name of its own tells readers of every new caption at
+    // once, before the caption is painted; the cell tells them itself, once it shows.
+    setAccessibleName(CellPlace(*this));
 }
 
 void TMineButton::SetNeighbours(TMineButton *above, TMineButton *right, TMineButton *below,

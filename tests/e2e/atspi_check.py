@@ -129,8 +129,15 @@ def main():
             if event.type == kinds[0] or event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
                 shown = screen.pixel(*watched["at"]) if watched else None
                 heard.append((event.type, event.source.name))
-                if watched and shown == watched["before"]:
-                    watched["early"].append(event.source.name)
+                if watched:
+                    # When, after the press, it came, and whether the screen showed it yet.
+                    watched["log"].append("%.3f s: %s %r%s" % (
+                        time.monotonic() - watched["pressed"], event.type, event.source.name,
+                        ", the screen as before" if shown == watched["before"] else ""))
+                    if event.type == kinds[0]:
+                        watched["renamed"].append(event.source.getIndexInParent())
+                    if shown == watched["before"]:
+                        watched["early"].append(event.source.name)
 
         def listen(action, seconds=3.0):
             """Runs the action and returns what was heard within the next few seconds."""
@@ -146,12 +153,24 @@ def main():
         def listen_on_screen(cell, action):
             """Listens as the action changes the cell on the screen; fails where an event
             came while the screen still showed the cell as before."""
-            watched.update(at=centre(cell), before=screen.pixel(*centre(cell)), early=[])
-            events = listen(action)
-            early = watched["early"]
+            def pressed():
+                watched["pressed"] = time.monotonic()
+                return action()
+
+            watched.update(at=centre(cell), before=screen.pixel(*centre(cell)), early=[],
+                           renamed=[], log=[], pressed=time.monotonic())
+            events = listen(pressed)
+            early, renamed, log = watched["early"], watched["renamed"], watched["log"]
             watched.clear()
             if early:
-                fail("%r was heard before the screen showed the change" % early)
+                fail("%r was heard before the screen showed the change; heard: %s"
+                     % (early, "; ".join(log)))
+            # Each cell a press changes is renamed once, when it shows; a second rename is one
+            # that came too soon, whatever the screen showed when it arrived.
+            twice = sorted({index for index in renamed if renamed.count(index) > 1})
+            if twice:
+                fail("one press renamed the cells %r more than once; heard: %s"
+                     % (twice, "; ".join(log)))
             return events
 
         for kind in kinds:
