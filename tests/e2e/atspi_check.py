@@ -19,7 +19,7 @@ from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
-from session import fail, start_x, wait_until  # noqa: E402
+from session import DEADLINE, fail, start_x, wait_until  # noqa: E402
 
 
 def find_game():
@@ -139,11 +139,23 @@ def main():
                     if shown == watched["before"]:
                         watched["early"].append(event.source.name)
 
-        def listen(action, seconds=3.0):
-            """Runs the action and returns what was heard within the next few seconds."""
+        def listen(action, announced=False):
+            """Runs the action and returns what was heard: within the next three seconds, or,
+            where the action is announced, until the announcement, however long a loaded
+            machine takes. The game tells a press's renames before its announcement."""
             del heard[:]
             GLib.timeout_add(100, lambda: action() and False)
-            GLib.timeout_add(int(seconds * 1000), loop.quit)
+            if announced:
+                deadline = time.monotonic() + DEADLINE
+
+                def heard_yet():
+                    if announcements(heard) or time.monotonic() > deadline:
+                        loop.quit()
+                        return False
+                    return True
+                GLib.timeout_add(50, heard_yet)
+            else:
+                GLib.timeout_add(3000, loop.quit)
             loop.run()
             return list(heard)
 
@@ -159,7 +171,7 @@ def main():
 
             watched.update(at=centre(cell), before=screen.pixel(*centre(cell)), early=[],
                            renamed=[], log=[], pressed=time.monotonic())
-            events = listen(pressed)
+            events = listen(pressed, announced=True)
             early, renamed, log = watched["early"], watched["renamed"], watched["log"]
             watched.clear()
             if early:
