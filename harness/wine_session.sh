@@ -48,7 +48,7 @@ start_wine_session() {
             | md5sum | cut -c1-12).tar
         if [[ -s $cache ]]; then
             mkdir "$WINEPREFIX"
-            tar -xf "$cache" -C "$WINEPREFIX"
+            tar -xf "$cache" -C "$WINEPREFIX" --exclude=./wineserver
             return 0
         fi
     fi
@@ -57,7 +57,8 @@ start_wine_session() {
     if [[ -n $cache ]]; then
         "$wine_server" -w
         mkdir -p "$(dirname "$cache")"
-        tar -cf "$cache.part" -C "$WINEPREFIX" .
+        # Not the name of its server's folder, which each session picks afresh.
+        tar -cf "$cache.part" -C "$WINEPREFIX" --exclude=./wineserver .
         mv "$cache.part" "$cache"
         echo "-- the Wine prefix: made in $((SECONDS - started)) s, kept for the next runs"
     fi

@@ -14,13 +14,16 @@ TMPDIR=$(mktemp -d)
 trap 'rm -rf "$TMPDIR" "$alone"' EXIT
 before=$(ls -d /tmp/wine-* 2>/dev/null || true)
 
-# The Wine alone, in a prefix and a TMPDIR of its own.
+# The Wine alone, in a prefix and a TMPDIR of its own: its server, asked to end one that is not
+# running, first picks its folder, and aborts there if it frees TMPDIR's own string.
 mkdir "$alone/prefix"
-if said=$(TMPDIR=$alone WINEPREFIX=$alone/prefix timeout 300 "$(dirname "$wine")/wineserver" \
-    -f -p0 2>&1); then
-    echo "this Wine's server runs with TMPDIR set"
+said=$(TMPDIR=$alone WINEPREFIX=$alone/prefix timeout 300 "$(dirname "$wine")/wineserver" -k \
+    2>&1) && status=0 || status=$?
+if ((status < 128)); then
+    echo "this Wine runs with TMPDIR set: its server took $(ls -d "$alone"/wine-* 2>/dev/null)"
 else
-    echo "this Wine aborts with TMPDIR set ($(tail -n1 <<<"$said")): the session runs it without"
+    echo "this Wine aborts with TMPDIR set (status $status, '$(tail -n1 <<<"$said")'): the" \
+         "session runs it without"
 fi
 
 said=$(
