@@ -12,7 +12,6 @@ alone=$(mktemp -d)
 export TMPDIR
 TMPDIR=$(mktemp -d)
 trap 'rm -rf "$TMPDIR" "$alone"' EXIT
-before=$(ls -d /tmp/wine-* 2>/dev/null || true)
 
 # The Wine alone, in a prefix and a TMPDIR of its own: its server, asked to end one that is not
 # running, first picks its folder, and aborts there if it frees TMPDIR's own string.
@@ -30,12 +29,17 @@ said=$(
     source "$here/../../harness/wine_session.sh"
     start_wine_session "$wine"
     "$wine" cmd /c echo the Windows side runs 2>&1
+    # Where its server was, under /tmp, or under /run/user/UID where that exists.
+    echo "server in $(cat "$WINEPREFIX/wineserver" 2>/dev/null || echo run-user)"
 ) || fail "the session failed: $said"
-[[ $(tr -d '\r' <<<"$said" | tail -n1) == "the Windows side runs" ]] \
+said=$(tr -d '\r' <<<"$said")
+[[ $(tail -n2 <<<"$said" | head -n1) == "the Windows side runs" ]] \
     || fail "a Windows program did not run in the session: $said"
 echo "the Wine session runs Windows programs with TMPDIR set"
 left=$(find "$TMPDIR" -mindepth 1)
 [[ -z $left ]] || fail "the session left $left in TMPDIR"
-after=$(ls -d /tmp/wine-* 2>/dev/null || true)
-[[ $after == "$before" ]] || fail "the session left Wine's server folder in /tmp: $after"
+server=$(tail -n1 <<<"$said")
+server=${server#server in }
+[[ $server == run-user || ! -e /tmp/$server ]] \
+    || fail "the session left its server's folder, /tmp/$server"
 echo "and leaves nothing of Wine's behind"
