@@ -19,6 +19,7 @@ PLAYING = ("# Playing\n\n## By ear\n\nRun `bash scripts/play.sh`, or `tst_board`
 CMAKE = ("project(Vantorex VERSION 1.1.0 LANGUAGES CXX)\n"
          "option(VANTOREX_FAST \"Faster\" OFF)\nadd_library(vantorex_game STATIC x.cpp)\n")
 TESTS_CMAKE = ("add_test(NAME tst_board COMMAND board)\n"
+               "set_tests_properties(tst_board PROPERTIES FIXTURES_SETUP board)\n"
                "foreach(side left right)\n    add_test(NAME play_${side} COMMAND play)\n"
                "endforeach()\nset_tests_properties(play_left play_right PROPERTIES LABELS "
                "\"e2e;desktops\")\n")
@@ -27,7 +28,10 @@ LIB = ("windows_packages=(g++-mingw-w64 xz-utils)\ninstaller_packages=(wixl msit
 HACKING = ("# Hacking\n\nSee [Playing](docs/playing.md).\n\n| entry | labels |\n|---|---|\n"
            "| `tst_board` | |\n| `play_left`, `play_right` | `e2e`, `desktops` |\n\n"
            "The labels are `e2e` and\n`desktops`.\n\n"
-           "`VANTOREX_SEED` seeds it; `VANTOREX_FAST` makes it fast; `vantorex_game` links.\n")
+           "`VANTOREX_SEED` seeds it; `VANTOREX_FAST` makes it fast; `vantorex_game` links.\n\n"
+           "| folder | what |\n|---|---|\n| `cmake/`, `data/`, `docs/`, `harness/`, `scripts/`, "
+           "`src/` | helpers, data, pages, the harness, commands, the game |\n"
+           "| `tests/` | checks, with the fixture `board` |\n| `tests/data/` | their data |\n")
 CHANGELOG = ("# Changelog\n\n## [1.1.0] - 2027-01-01\n\n### Added\n\n- A page for phones,\n"
              "  with touch.\n\n## [1.0.0] - 2026-12-15\n\n### Added\n\n- The game.\n")
 DEBIAN = ("vantorex (1.1.0) unstable; urgency=medium\n\n  * A page for phones,\n    with touch.\n\n"
@@ -96,6 +100,17 @@ ROWS = [
         ("from CMake's environment", "cmake/Slow.cmake", "set(slow $ENV{VANTOREX_SLOW})\n"),
     ]
 ] + [
+    ("a fixture that no entry sets up", "HACKING.md",
+     lambda text: text.replace("the fixture `board`", "the fixture `boards`"),
+     "HACKING.md:18: names the fixture 'boards', which no entry sets up"),
+    ("a row of the layout for a folder that is not there", "HACKING.md",
+     lambda text: text.replace("| `tests/data/` |", "| `tests/datas/` |"),
+     ["HACKING.md's table of folders has a row for tests/datas/, which is not in the project",
+      "HACKING.md's table of folders has no row for tests/data/"]),
+    ("a top folder with no row in the layout", "icons/vantorex.svg", lambda text: "<svg/>\n",
+     "HACKING.md's table of folders has no row for icons/"),
+    ("a folder with no row where its folder is broken down", "tests/e2e/play.py",
+     lambda text: "print('play')\n", "HACKING.md's table of folders has no row for tests/e2e/"),
     ("a file of another version", "docs/playing.md",
      lambda text: text.replace("vantorex-1.1.0-", "vantorex-1.0.0-"),
      "docs/playing.md:12: names a file of version 1.0.0, not of 1.1.0"),
@@ -112,7 +127,9 @@ def project(root):
     files = {"README.md": README, "docs/playing.md": PLAYING, "CHANGELOG.md": CHANGELOG,
              "data/changelog": DEBIAN, "scripts/play.sh": "#!/bin/bash\n",
              "CMakeLists.txt": CMAKE, "tests/CMakeLists.txt": TESTS_CMAKE,
-             "scripts/lib.sh": LIB, "HACKING.md": HACKING}
+             "scripts/lib.sh": LIB, "HACKING.md": HACKING,
+             "tests/data/board.json": "{}\n", "src/x.cpp": "int x;\n",
+             "harness/session.py": "print('session')\n", "cmake/Demo.cmake": "# Demo\n"}
     for name, text in files.items():
         path = root / name
         path.parent.mkdir(parents=True, exist_ok=True)

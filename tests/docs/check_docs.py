@@ -27,6 +27,8 @@ SETTABLE = re.compile(r"\$\{(VANTOREX_\w+):[-?=]|environ\.get\(['\"](VANTOREX_\w
                       r"|qEnvironmentVariable\w*\(\"(VANTOREX_\w+)|qgetenv\(\"(VANTOREX_\w+)"
                       r"|option\((VANTOREX_\w+)|set\((VANTOREX_\w+) [^)]*\bCACHE\b"
                       r"|\$ENV\{(VANTOREX_\w+)")
+FIXTURE = re.compile(r"\bfixtures?\s+(?:it needs\s+)?\(?((?:`[a-z][a-z0-9_]*`(?:,?\s+(?:or\s+|and\s+)?"
+                     r"|\)|$))+)")
 RELEASE_FILE = re.compile(r"\bvantorex[-_](\d+\.\d+\.\d+)")
 PACKAGE_SET = re.compile(r"^(\w+_packages)=\(([^)]*)\)", re.M)
 CODE_FOLDERS = ["scripts", "tests", "harness", "bench", "cmake", "src", "data", "icons", ".ci"]
@@ -128,6 +130,58 @@ def ctest_entries(root):
     return entries
 
 
+def fixtures(root):
+    """Every fixture the CMake files set up."""
+    found = set()
+    for path in [root / "CMakeLists.txt"] + sorted(root.glob("tests/**/CMakeLists.txt")):
+        text = expand_foreach(re.sub(r"#.*", "", path.read_text(encoding="utf-8")))
+        found |= set(re.findall(r"\bFIXTURES_SETUP\s+([\w${}]+)", text))
+    return {name for name in found if "$" not in name}
+
+
+def fixture_faults(name, prose, known):
+    """A fixture named in prose, as "the fixture `x`" or "fixtures (`x`, `y` ...)", is one the
+    CMake files set up."""
+    faults = []
+    for number, line in prose:
+        for names in FIXTURE.findall(line):
+            for fixture in re.findall(r"`([^`]+)`", names):
+                if fixture not in known:
+                    faults.append(f"{name}:{number}: names the fixture '{fixture}', which no "
+                                  "entry sets up")
+    return faults
+
+
+def layout_faults(root):
+    """HACKING.md's table of folders names folders that exist, and every folder of the project
+    but build folders has a row, or lies in a folder that has one."""
+    hacking = root / "HACKING.md"
+    if not hacking.is_file():
+        return []
+    faults, rows = [], set()
+    for line in hacking.read_text(encoding="utf-8").splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.startswith("|") \
+            else []
+        if len(cells) >= 2 and re.fullmatch(r"`[\w./-]+/`(, `[\w./-]+/`)*", cells[0]):
+            rows |= {f.rstrip("/") for f in re.findall(r"`([\w./-]+/)`", cells[0])}
+    for folder in sorted(rows):
+        if not (root / folder).is_dir():
+            faults.append(f"HACKING.md's table of folders has a row for {folder}/, which is not "
+                          "in the project")
+    if not rows:
+        return faults
+    # Every top folder has a row; a folder the table breaks down into rows for some of its
+    # folders has one for each.
+    broken_down = {str(pathlib.PurePath(row).parent) for row in rows if "/" in row}
+    for path in sorted(root.iterdir()) + sorted(p for f in broken_down if (root / f).is_dir()
+                                                for p in (root / f).iterdir()):
+        relative = path.relative_to(root)
+        if path.is_dir() and not relative.parts[0].startswith((".", "build")) \
+                and str(relative) not in rows:
+            faults.append(f"HACKING.md's table of folders has no row for {relative}/")
+    return faults
+
+
 def cmake_targets(root):
     targets = set()
     for folder in ("src", "harness", "tests", "bench"):
@@ -182,12 +236,14 @@ def code_faults(root, documents):
     version = re.search(r"^project\(Vantorex VERSION ([0-9.]+)",
                         (root / "CMakeLists.txt").read_text(encoding="utf-8"), re.M).group(1)
     sets, installed = package_sets(root)
+    known_fixtures = fixtures(root)
     for document in documents:
         name = document.relative_to(root)
         prose, code_lines = prose_and_code(document)
         for number, line in prose:
             for entry in ENTRY.findall(line):
-                if not entry.startswith("qt_") and entry not in entries.keys() | targets:
+                if (not entry.startswith("qt_")
+                        and entry not in entries.keys() | targets | known_fixtures):
                     faults.append(f"{name}:{number}: names the ctest entry '{entry}', which "
                                   "no CMake file defines")
         for number, line in prose + code_lines:
@@ -199,7 +255,9 @@ def code_faults(root, documents):
                     faults.append(f"{name}:{number}: names a file of version {found}, not of "
                                   f"{version}")
         faults += install_faults(name, code_lines, sets, installed)
+        faults += fixture_faults(name, prose, known_fixtures)
     faults += hacking_faults(root, entries, labels, settable)
+    faults += layout_faults(root)
     return faults
 
 

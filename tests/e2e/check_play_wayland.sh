@@ -31,7 +31,10 @@ wait_for() {
 wait_for 60 test -S "$XDG_RUNTIME_DIR/$socket" \
     || fail "weston opened no socket within 60 s: $(tail -n 5 "$work/weston.log")"
 
-WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=client bash "$here/../../scripts/play.sh" \
+# From a copy of the project, so that the command's build lands there, not in the checkout.
+mkdir "$work/project"
+tar -C "$here/../.." --exclude=./build --exclude=./.git -cf - . | tar -C "$work/project" -xf -
+WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=client bash "$work/project/scripts/play.sh" \
     >"$work/play.log" 2>&1 &
 game=$!
 titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("Vantorex")' "$work/play.log"; }

@@ -57,3 +57,13 @@ sound
 printf 'import sys\n\nprint(sys.argv, "%s")\n' "$(printf 'x%.0s' $(seq 90))" \
     >"$work/project/tests/show.py"
 expect_fault "a Python line over 100 columns" tests/show.py:3
+
+# --fix formats every file the check holds, and the check then passes.
+sound
+mkdir -p "$work/project/tests/common"
+printf '#pragma once\nint Answer() { return 42; }\n' >"$work/project/tests/common/Fixture.h"
+printf '#include "Answer.h"\n\nint Answer() { return 42; }\n' >"$work/project/src/Answer.cpp"
+bash "$here/check_style.sh" --fix "$work/project" >/dev/null \
+    || fail "--fix left a fault: $(bash "$here/check_style.sh" "$work/project" 2>&1)"
+grep -qx '    return 42;' "$work/project/src/Answer.cpp" || fail "--fix did not format src/Answer.cpp"
+echo "ok: --fix formats the files the check holds, which then pass"

@@ -1,8 +1,14 @@
 #!/bin/bash
 # Holds the project's code to its style: every C++ file formatted as .clang-format says, and
-# every Python file within 100 columns, with pyflakes silent on it.
-# Arguments: the project's folder.
+# every Python file within 100 columns, with pyflakes silent on it. With --fix, formats those C++
+# files in place first, as clang-format -i does, and then checks.
+# Arguments: [--fix] the project's folder.
 set -euo pipefail
+fix=
+if [[ $1 == --fix ]]; then
+    fix=yes
+    shift
+fi
 cd "$1"
 fail() {
     echo "style: $*"
@@ -14,9 +20,10 @@ mapfile -t cpp < <(find src harness tests bench -name build -prune -o \
 mapfile -t python < <(find . -path ./build -prune -o -path ./.git -prune -o -name '*.py' \
     -type f -print | LC_ALL=C sort)
 [[ ${#cpp[@]} -gt 0 ]] || fail "no C++ file found in $PWD"
+[[ -z $fix ]] || clang-format -i "${cpp[@]}"
 if ! report=$(clang-format --dry-run --Werror "${cpp[@]}" 2>&1); then
     fail "not formatted as .clang-format says: $(grep -o '^[^:]*\.\(cpp\|h\)' <<<"$report" \
-        | LC_ALL=C sort -u | tr '\n' ' ')(clang-format -i formats them)"
+        | LC_ALL=C sort -u | tr '\n' ' ')(check_style.sh --fix formats them)"
 fi
 if [[ ${#python[@]} -gt 0 ]]; then
     report=$(/usr/bin/python3 -m pyflakes "${python[@]}" 2>&1) || fail "pyflakes: $report"
