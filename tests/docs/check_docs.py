@@ -27,8 +27,9 @@ SETTABLE = re.compile(r"\$\{(VANTOREX_\w+):[-?=]|environ\.get\(['\"](VANTOREX_\w
                       r"|qEnvironmentVariable\w*\(\"(VANTOREX_\w+)|qgetenv\(\"(VANTOREX_\w+)"
                       r"|option\((VANTOREX_\w+)|set\((VANTOREX_\w+) [^)]*\bCACHE\b"
                       r"|\$ENV\{(VANTOREX_\w+)")
-FIXTURE = re.compile(r"\bfixtures?\s+(?:it needs\s+)?\(?((?:`[a-z][a-z0-9_]*`(?:,?\s+(?:or\s+|and\s+)?"
-                     r"|\)|$))+)")
+# A fixture named in prose: "the fixture `x`", "the fixtures it needs (`x` or `y`, `z`)".
+FIXTURE = re.compile(r"\bfixtures?\s+(?:it needs\s+)?\(?"
+                     r"((?:`[a-z][a-z0-9_]*`(?:,?\s+(?:or\s+|and\s+)?|\)|$))+)")
 RELEASE_FILE = re.compile(r"\bvantorex[-_](\d+\.\d+\.\d+)")
 PACKAGE_SET = re.compile(r"^(\w+_packages)=\(([^)]*)\)", re.M)
 CODE_FOLDERS = ["scripts", "tests", "harness", "bench", "cmake", "src", "data", "icons", ".ci"]
