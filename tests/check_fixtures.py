@@ -28,6 +28,9 @@ def listing(build):
     for test in json.loads(shown)["tests"]:
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}
         given = list(test.get("command", []))
+        # The folder tests/isolated.sh gives an entry for itself alone.
+        if len(given) > 2 and given[1].endswith("/tests/isolated.sh"):
+            del given[2]
         given += [v.split("=", 1)[1] for v in properties.get("ENVIRONMENT", []) if "=" in v]
         tests[test["name"]] = {
             "paths": {pathlib.Path(g) for g in given if g.startswith("/")},
@@ -44,7 +47,7 @@ def within(path, folder):
 
 def products(build, tests):
     """Each fixture's folders: those of the build its setup entry is given, but the build
-    folder itself, the entry's own runtime folder and what it takes from fixtures it needs."""
+    folder itself and what it takes from fixtures it needs."""
     made = {}
     for name, test in tests.items():
         for fixture in test["setup"]:
@@ -56,8 +59,7 @@ def products(build, tests):
         for fixture in test["setup"]:
             made[fixture] |= {
                 p for p in test["paths"]
-                if build in p.parents and not within(p, build / "tests" / "runtime")
-                and not any(within(p, t) for t in taken)}
+                if build in p.parents and not any(within(p, t) for t in taken)}
     return made
 
 

@@ -49,7 +49,7 @@ touch -d "+1 hour" "$dir/initramfs.gz"
 run() {
     output=$(PATH=$work/bin:$PATH QEMU_MODE=$1 VANTOREX_EMULATED_PC_BOOT_SECONDS=3 \
         VANTOREX_EMULATED_PC_SECONDS=6 VANTOREX_CHECK_SETTING="a b" VANTOREX_TIME_SCALE=3 \
-        bash "$source_dir/tests/windows/emulated_pc.sh" "$dir" "${@:2}" 2>&1) \
+        bash "$source_dir/harness/emulated_pc.sh" "$dir" "${@:2}" 2>&1) \
         && status=0 || status=$?
 }
 # said LINE: the line came exactly once.
@@ -111,7 +111,7 @@ printf '#!/bin/bash\nexec "$@"\n' >"$work/bin/sudo"
 chmod +x "$work/bin/"*
 rm -rf "$dir/kernel"
 output=$(PATH=$work/bin:$PATH APT_UPDATED=$work/apt-updated QEMU_MODE=run \
-    timeout 120 bash "$source_dir/tests/windows/emulated_pc.sh" "$dir" true 2>&1) \
+    timeout 120 bash "$source_dir/harness/emulated_pc.sh" "$dir" true 2>&1) \
     && status=0 || status=$?
 said "Waiting for another package manager to finish: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)" \
     || fail "the kernel's apt-get update did not wait for the held lock: $output"

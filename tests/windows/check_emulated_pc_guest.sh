@@ -13,7 +13,7 @@ dir=$(mkdir -p "$1" && realpath "$1")
 caller=$(mktemp -d)
 trap 'rm -rf "$caller"' EXIT
 cd "$caller"
-output=$(bash "$here/emulated_pc.sh" "$dir" bash -c \
+output=$(bash "$here/../../harness/emulated_pc.sh" "$dir" bash -c \
     'echo "the guest runs $(uname -n) as $(id -un) in $PWD"; exit 3' 2>&1) && status=0 || status=$?
 grep -qxF "the guest runs emulated-pc as root in $caller" <<<"$output" \
     || fail "the command did not run in the guest, in the caller's folder $caller: $output"

@@ -79,7 +79,7 @@ ran() {
 }
 
 route() {
-    bash "$source_dir/tests/windows/route_32bit.sh" "$work/wine/bin/wine" \
+    bash "$source_dir/harness/route_32bit.sh" "$work/wine/bin/wine" \
         "$work/win32/tests/probe.exe"
 }
 run crash route
@@ -164,12 +164,12 @@ echo "at the native pace, UI Automation runs"
 # run_32bit.sh takes the route: a check runs here where the probe runs, and goes to the emulated
 # PC, stood in by one that logs what it was given, where the probe crashes; with --prepare it
 # makes the emulated PC and its prefix only where the route goes there.
-cat >"$copy/tests/windows/emulated_pc.sh" <<'GUEST'
+cat >"$copy/harness/emulated_pc.sh" <<'GUEST'
 #!/bin/bash
 echo "emulated PC $* with the prefixes in ${VANTOREX_WINE_PREFIX_CACHE:-nowhere}" >>"$LOADER_LOG"
 GUEST
 route32() {
-    bash "$copy/tests/windows/run_32bit.sh" "$@" "$work/wine/bin/wine" \
+    bash "$copy/harness/run_32bit.sh" "$@" "$work/wine/bin/wine" \
         "$work/win32/tests/probe.exe" "$work/guest" bash -c 'echo "ran here" >>"$LOADER_LOG"'
 }
 in_guest="emulated PC $work/guest"
@@ -184,6 +184,6 @@ run runs route32 --prepare
 [[ $status -eq 0 && $output == *"no emulated PC is needed" ]] && [[ $(ran) != *"emulated PC"* ]] \
     || fail "with a probe that runs, --prepare made an emulated PC: $output $(ran)"
 run crash route32 --prepare
-grep -qxF "$in_guest bash $copy/tests/windows/make_prefix.sh $work/wine/bin/wine $work/guest/shared with the prefixes in $work/guest/shared" "$LOADER_LOG" \
+grep -qxF "$in_guest bash $copy/harness/make_prefix.sh $work/wine/bin/wine $work/guest/shared with the prefixes in $work/guest/shared" "$LOADER_LOG" \
     || fail "with a probe that crashes, --prepare did not make the guest's prefix: $(ran)"
 echo "run_32bit.sh: here where the probe runs, in the emulated PC where it crashes, and prepares only that"

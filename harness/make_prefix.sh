@@ -6,5 +6,5 @@ set -euo pipefail
 wine=$1
 export VANTOREX_WINE_PREFIX_CACHE=$2
 rm -f "$VANTOREX_WINE_PREFIX_CACHE"/prefix-*.tar
-source "$(dirname "$0")/../../harness/wine_session.sh"
+source "$(dirname "$0")/wine_session.sh"
 start_wine_session "$wine"

@@ -13,7 +13,7 @@ triple=$1
 qt=$2
 dir=$3
 wine=${4:-}
-source "$(dirname "$0")/../../scripts/lib/cross.sh"
+source "$(dirname "$0")/../scripts/lib/cross.sh"
 
 options=()
 if [[ -n $wine ]]; then

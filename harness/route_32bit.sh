@@ -12,7 +12,7 @@ if [[ ${VANTOREX_EMULATED_PC:-} == yes ]]; then
     echo "The 32-bit build runs in an emulated PC, as VANTOREX_EMULATED_PC asks"
     exit 0
 fi
-source "$(dirname "$0")/../../harness/wine_session.sh"
+source "$(dirname "$0")/wine_session.sh"
 start_wine_session "$wine"
 if why=$(runs_32bit_windows_programs "$wine" "$probe" \
     "the 32-bit build runs in an emulated PC instead"); then

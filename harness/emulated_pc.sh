@@ -12,7 +12,7 @@ set -euo pipefail
 dir=$(mkdir -p "$1" && realpath "$1")
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/lib.sh"
+source "$here/../scripts/lib.sh"
 fail() { echo "emulated PC: $*"; exit 1; }
 
 time_scale=20
