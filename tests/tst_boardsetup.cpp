@@ -1,4 +1,5 @@
 #include "Accessibility.h"
+#include "ReaderWords.h"
 #include "TimeScale.h"
 #include "Unit1.h"
 
@@ -420,11 +421,14 @@ void TestBoardSetup::screenReadersSeeAFrameOfCells()
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Vantorex"));
     // The cells, then the announcement of presses, silent until the first.
     QCOMPARE(window->childCount(), 226);
-    QCOMPARE(window->child(0)->text(QAccessible::Name), QStringLiteral("Row 1, column 1: covered"));
+    using namespace ReaderWords;
+    const auto covered = [](int row, int column) {
+        return QString::fromStdString(Name(row, column, Covered));
+    };
+    QCOMPARE(window->child(0)->text(QAccessible::Name), covered(1, 1));
     QCOMPARE(QAccessible::queryAccessibleInterface(Cells[7][12])->text(QAccessible::Name),
-             QStringLiteral("Row 7, column 12: covered"));
-    QCOMPARE(window->child(224)->text(QAccessible::Name),
-             QStringLiteral("Row 15, column 15: covered"));
+             covered(7, 12));
+    QCOMPARE(window->child(224)->text(QAccessible::Name), covered(15, 15));
 
     QAccessibleInterface *announcement = window->child(225);
     QVERIFY(announcement);
@@ -437,13 +441,13 @@ void TestBoardSetup::screenReadersSeeAFrameOfCells()
     AnnouncePress(*Cells[2][3], 12);
     QCOMPARE(window->child(225), announcement);
     QCOMPARE(announcement->text(QAccessible::Name),
-             QStringLiteral("Row 2, column 3: covered; 12 cells uncovered"));
+             QString::fromStdString(Announcement(Name(2, 3, Covered), 12)));
     QVERIFY(!announcement->state().invisible);
     AnnouncePress(*Cells[15][1], 1);
     QCOMPARE(announcement->text(QAccessible::Name),
-             QStringLiteral("Row 15, column 1: covered; 1 cell uncovered"));
+             QString::fromStdString(Announcement(Name(15, 1, Covered), 1)));
     AnnouncePress(*Cells[1][1], 0);
-    QCOMPARE(announcement->text(QAccessible::Name), QStringLiteral("Row 1, column 1: covered"));
+    QCOMPARE(announcement->text(QAccessible::Name), covered(1, 1));
 }
 
 void TestBoardSetup::readersHearOfAPressOnceItIsPainted_data()

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 #include "Contrast.h"
+#include "ReaderWords.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -106,6 +107,11 @@ private:
     QWidget owner;
     std::vector<std::vector<TMineButton *>> cells;
 };
+
+QString Words(const std::string &words)
+{
+    return QString::fromStdString(words);
+}
 
 } // namespace
 
@@ -359,43 +365,33 @@ void TestMineButton::captionReadableUnderAnyScheme()
 
 void TestMineButton::screenReadersHearWhatTheCellShows_data()
 {
+    using namespace ReaderWords;
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("actions");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<QString>("glance");
+    QTest::addColumn<QString>("state");
 
     QTest::newRow("covered") << "0"
-                             << "" << 0 << 0 << "Row 1, column 1: covered"
-                             << "covered";
+                             << "" << 0 << 0 << Words(Covered);
     QTest::newRow("marked") << "0"
-                            << "r00" << 0 << 0 << "Row 1, column 1: marked"
-                            << "marked";
+                            << "r00" << 0 << 0 << Words(Marked);
     QTest::newRow("count") << "02"
-                           << "l01" << 0 << 1 << "Row 1, column 2: uncovered, 2"
-                           << "2";
+                           << "l01" << 0 << 1 << Words(Uncovered("2"));
     QTest::newRow("empty") << "0"
-                           << "l00" << 0 << 0 << "Row 1, column 1: uncovered, empty"
-                           << "empty";
+                           << "l00" << 0 << 0 << Words(Empty);
     QTest::newRow("mine") << "0*"
-                          << "l01" << 0 << 1 << "Row 1, column 2: mine"
-                          << "mine";
+                          << "l01" << 0 << 1 << Words(Mine);
     QTest::newRow("marked count") << "2"
-                                  << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, 2"
-                                  << "marked-2";
+                                  << "l00 r00" << 0 << 0 << Words(With(Marked, "2"));
     QTest::newRow("marked mine") << "*"
-                                 << "l00 r00" << 0 << 0 << "Row 1, column 1: marked, mine"
-                                 << "marked-mine";
+                                 << "l00 r00" << 0 << 0 << Words(With(Marked, Mine));
     QTest::newRow("covered count") << "2"
-                                   << "l00 r00 r00" << 0 << 0 << "Row 1, column 1: covered, 2"
-                                   << "covered-2";
+                                   << "l00 r00 r00" << 0 << 0 << Words(With(Covered, "2"));
     QTest::newRow("covered mine") << "*"
-                                  << "l00 r00 r00" << 0 << 0 << "Row 1, column 1: covered, mine"
-                                  << "covered-mine";
+                                  << "l00 r00 r00" << 0 << 0 << Words(With(Covered, Mine));
     QTest::newRow("opened by a spread") << "000"
-                                        << "l00" << 0 << 2 << "Row 1, column 3: uncovered, empty"
-                                        << "empty";
+                                        << "l00" << 0 << 2 << Words(Empty);
 }
 
 void TestMineButton::screenReadersHearWhatTheCellShows()
@@ -404,8 +400,9 @@ void TestMineButton::screenReadersHearWhatTheCellShows()
     QFETCH(QString, actions);
     QFETCH(int, row);
     QFETCH(int, column);
-    QFETCH(QString, expected);
-    QFETCH(QString, glance);
+    QFETCH(QString, state);
+    const QString expected = Words(ReaderWords::Name(row + 1, column + 1, state.toStdString()));
+    const QString glance = Words(ReaderWords::Glance(state.toStdString())).trimmed();
 
     InstallAccessibility();
     Grid grid({board});
@@ -428,6 +425,7 @@ void TestMineButton::screenReadersHearWhatTheCellShows()
 
 void TestMineButton::screenReadersPressThroughActions_data()
 {
+    using namespace ReaderWords;
     QTest::addColumn<QString>("board");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<int>("column");
@@ -435,19 +433,18 @@ void TestMineButton::screenReadersPressThroughActions_data()
 
     const QString press = QAccessibleActionInterface::pressAction();
     const QString menu = QAccessibleActionInterface::showMenuAction();
-    QTest::newRow("count") << "2" << QStringList{press} << 0 << "Row 1, column 1: uncovered, 2";
-    QTest::newRow("mine") << "*" << QStringList{press} << 0 << "Row 1, column 1: mine";
+    QTest::newRow("count") << "2" << QStringList{press} << 0 << Words(Name(1, 1, Uncovered("2")));
+    QTest::newRow("mine") << "*" << QStringList{press} << 0 << Words(Name(1, 1, Mine));
     // A spread from the pressed cell reaches the row's last empty cell.
-    QTest::newRow("spread") << "0001" << QStringList{press} << 2
-                            << "Row 1, column 3: uncovered, empty";
-    QTest::newRow("mark") << "0" << QStringList{menu} << 0 << "Row 1, column 1: marked";
+    QTest::newRow("spread") << "0001" << QStringList{press} << 2 << Words(Name(1, 3, Empty));
+    QTest::newRow("mark") << "0" << QStringList{menu} << 0 << Words(Name(1, 1, Marked));
     QTest::newRow("mark twice") << "0" << QStringList{menu, menu} << 0
-                                << "Row 1, column 1: covered";
+                                << Words(Name(1, 1, Covered));
     QTest::newRow("mark uncovered")
-            << "2" << QStringList{press, menu} << 0 << "Row 1, column 1: marked, 2";
+            << "2" << QStringList{press, menu} << 0 << Words(Name(1, 1, With(Marked, "2")));
     QTest::newRow("unknown action")
             << "0" << QStringList{QAccessibleActionInterface::toggleAction()} << 0
-            << "Row 1, column 1: covered";
+            << Words(Name(1, 1, Covered));
 }
 
 void TestMineButton::screenReadersPressThroughActions()

@@ -20,6 +20,7 @@ from gi.repository import GLib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 from session import DEADLINE, fail, start_x, wait_until  # noqa: E402
+import reader_words as words  # noqa: E402
 
 
 def find_game():
@@ -99,12 +100,12 @@ def main():
             fail("the frame has %d children" % len(children))
         cells, announcement = children[:225], children[225]
         for index, cell in enumerate(cells):
-            expected = "Row %d, column %d: covered" % (index // 15 + 1, index % 15 + 1)
+            expected = words.name(index // 15 + 1, index % 15 + 1, words.COVERED)
             if cell is None:
                 fail("the frame's child %d, %r, is missing" % (index, expected))
             if cell.getRole() != pyatspi.ROLE_LABEL or cell.name != expected:
                 fail("child %d is a %s named %r" % (index, cell.getRoleName(), cell.name))
-            if text_of(cell) != "covered     ":
+            if text_of(cell) != words.glance(words.COVERED):
                 fail("%r has the text %r" % (cell.name, text_of(cell)))
         if announcement is None:
             fail("the frame's last child, the announcement of presses, is missing")
@@ -191,13 +192,13 @@ def main():
         # A middle press changes nothing, so a reader hears nothing of it.
         target = cells[7 * 15 + 4]
         events = listen(lambda: press(target, 2))
-        if events or target.name != "Row 8, column 5: covered":
+        if events or target.name != words.name(8, 5, words.COVERED):
             fail("a middle press made the cell %r and was heard as %r" % (target.name, events))
 
         # A right press marks the cell, whatever it hides; the next takes the mark off, and the
         # one after marks it again: each change is heard, once the screen shows it.
-        for state in ("marked", "covered", "marked"):
-            wanted = "Row 8, column 5: " + state
+        for state in (words.MARKED, words.COVERED, words.MARKED):
+            wanted = words.name(8, 5, state)
             events = listen_on_screen(target, lambda: press(target, 3))
             if target.name != wanted:
                 fail("after a right press the cell is named %r, not %r" % (target.name, wanted))
@@ -205,7 +206,7 @@ def main():
                 fail("no name change to %r was heard; heard %r" % (wanted, events))
             if announcements(events) != [wanted]:
                 fail("a right press was announced as %r" % announcements(events))
-        if text_of(target) != "marked      ":
+        if text_of(target) != words.glance(words.MARKED):
             fail("a marked cell's text is %r" % text_of(target))
         print("PASS: frame 'Vantorex' with 225 named cells; presses announced as they showed, "
               "the last as %r" % target.name)
@@ -213,15 +214,13 @@ def main():
         # Left presses along the first row until one spreads: each is announced once, and a
         # spread with the number of cells it uncovered.
         for cell in cells[:15]:
-            if not cell.name.endswith(": covered"):
+            if not cell.name.endswith(": " + words.COVERED):
                 continue
             before = [c.name for c in cells]
             events = listen_on_screen(cell, lambda: press(cell, 1))
             opened = sum(1 for old, c in zip(before, cells)
-                         if c.name.endswith("uncovered, empty") and old != c.name)
-            expected = cell.name
-            if opened:
-                expected += "; 1 cell uncovered" if opened == 1 else "; %d cells uncovered" % opened
+                         if c.name.endswith(words.EMPTY) and old != c.name)
+            expected = words.announcement(cell.name, opened)
             if announcements(events) != [expected]:
                 fail("a left press that made %r was announced as %r"
                      % (cell.name, announcements(events)))
@@ -234,13 +233,14 @@ def main():
         # The press after a spread counts only what it uncovers: a covered cell beside the
         # empty region holds a number, and uncovering it uncovers nothing else.
         names = [c.name for c in cells]
-        beside = next((c for i, c in enumerate(cells) if c.name.endswith(": covered") and any(
-            names[j].endswith("uncovered, empty") for j in (i - 15, i + 15) if 0 <= j < 225)),
+        beside = next((c for i, c in enumerate(cells) if c.name.endswith(": " + words.COVERED)
+                       and any(names[j].endswith(words.EMPTY)
+                               for j in (i - 15, i + 15) if 0 <= j < 225)),
             None)
         if beside is None:
             fail("no covered cell lies beside the empty region")
         events = listen_on_screen(beside, lambda: press(beside, 1))
-        if announcements(events) != [beside.name] or "uncovered, " not in beside.name:
+        if announcements(events) != [beside.name] or words.uncovered("") not in beside.name:
             fail("a left press beside the spread made %r and was announced as %r"
                  % (beside.name, announcements(events)))
         print("PASS: the press after the spread was announced as %r" % beside.name)
@@ -261,11 +261,11 @@ def main():
 
         neighbour = cells[7 * 15 + 5]
         act(neighbour, "showMenu")
-        if not wait_until(lambda: neighbour.name == "Row 8, column 6: marked"):
+        if not wait_until(lambda: neighbour.name == words.name(8, 6, words.MARKED)):
             fail("after its menu action the cell is named %r" % neighbour.name)
         act(target, "press")
-        if not wait_until(lambda: target.name.startswith("Row 8, column 5: uncovered")
-                          or target.name == "Row 8, column 5: mine"):
+        if not wait_until(lambda: target.name.startswith(words.name(8, 5, words.uncovered("")))
+                          or target.name == words.name(8, 5, words.MINE)):
             fail("after its press action the cell is named %r" % target.name)
         print("PASS: a cell's menu action marked it, its press action made it %r" % target.name)
     finally:

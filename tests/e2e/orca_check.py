@@ -24,6 +24,7 @@ import tty
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 from session import DEADLINE, fail, start_x, wait_until  # noqa: E402
+import reader_words as words  # noqa: E402
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'")
 # What Orca's own pointer commands make: "abs" moves the pointer, "b1c" and "b3c" click.
@@ -250,28 +251,30 @@ def main():
         orca.keys("KP_Subtract")
         orca.await_speech(r"^Entering flat review\.$", "KP_Subtract")
         orca.keys("KP_Begin", orca_modifier=True)
-        orca.await_speech(r"^Row 1, column 1: covered\b", "the current object at first")
+        orca.await_speech(r"^%s\b" % words.name(1, 1, words.COVERED), "the current object at first")
 
         # One step of the review is one cell, spoken as what it shows.
         orca.keys("KP_Right")
-        orca.await_speech(r"^covered\s*$", "a step to the next cell")
+        orca.await_speech(r"^%s\s*$" % words.COVERED, "a step to the next cell")
         orca.keys("KP_Begin", orca_modifier=True)
-        orca.await_speech(r"^Row 1, column 2: covered\b", "the current object after one step")
+        orca.await_speech(r"^%s\b" % words.name(1, 2, words.COVERED),
+                          "the current object after one step")
         print("PASS: one review step went from row 1, column 1 to column 2")
 
         # Orca's right click marks the reviewed cell: said unprompted, then when asked.
         orca.route_pointer()
         orca.keys("KP_Multiply")
-        orca.await_speech(r"^notification Row 1, column 2: marked\b", "after KP_Multiply")
+        marked = words.name(1, 2, words.MARKED)
+        orca.await_speech(r"^notification %s\b" % marked, "after KP_Multiply")
         orca.expect_one_click("KP_Multiply")
         orca.keys("KP_Begin", orca_modifier=True)
-        orca.await_speech(r"^Row 1, column 2: marked\b", "the current object after marking")
+        orca.await_speech(r"^%s\b" % marked, "the current object after marking")
         orca.keys("KP_Begin")
-        orca.await_speech(r"^marked\s*$", "the reviewed cell after marking")
+        orca.await_speech(r"^%s\s*$" % words.MARKED, "the reviewed cell after marking")
         print("PASS: marking was announced, and the review said it")
 
         # Its left click uncovers it, whatever it hides.
-        new_state = r"Row 1, column 2: (uncovered, (\d|empty)|mine)"
+        new_state = words.name(1, 2, words.UNCOVERED_STATE)
         orca.keys("KP_Divide")
         orca.await_speech(r"^notification %s" % new_state, "after KP_Divide")
         orca.expect_one_click("KP_Divide")

@@ -27,6 +27,7 @@ import read_page  # noqa: E402
 from browser import Browser, Failure, Server, deadline  # noqa: E402
 from play_page import CLIPBOARD_SPY  # noqa: E402
 from web_page import PHONES, SILVER, VIEWPORT, Page, PhonePage  # noqa: E402
+import reader_words as words  # noqa: E402
 
 HEAD_END = '</head>'
 
@@ -136,7 +137,7 @@ def judge_reader(page_folder, work):
               put_in='<style>#cells { left: 3px !important; }</style>')
         judge('not-renamed', 'names that do not follow the board',
               lambda page: read_page.Play(page).press((3, 3), 'right'),
-              "cell 3,3 shows #ffff00 and is named 'Row 3, column 3: covered'",
+              "cell 3,3 shows #ffff00 and is named %r" % words.name(3, 3, words.COVERED),
               put_in=MIRROR_CHANGE % 'mirror.rename = () => {}')
         judge('said-twice', 'a press said twice',
               lambda page: read_page.Play(page).press((3, 3), 'menu'),

@@ -21,10 +21,12 @@ from browser import Browser, Failure, Server  # noqa: E402
 from orca_check import start_session, stop_session  # noqa: E402
 from session import fail  # noqa: E402
 from web_page import SILVER, YELLOW, Look, Page  # noqa: E402
+import reader_words as words  # noqa: E402
 
 # Within the display, with room for the board and the browser's own bars.
 WINDOW = (900, 700)
-UNCOVERED = r"(uncovered, (\d|empty)(; \d+ cells? uncovered)?|mine)"
+# A cell just uncovered, with the cells its press spread to.
+UNCOVERED = r"(%s, (\d|empty)(%s)?|%s)" % (words.UNCOVERED, words.SPREAD, words.MINE)
 
 
 def find_cell(name):
@@ -45,8 +47,9 @@ def find_cell(name):
 def covered_cell(browser):
     """The start of the first covered cell's name: "Row 2, column 3: "."""
     name = browser.evaluate('[...document.querySelectorAll("[role=gridcell]")].map((c) => '
-                            'c.getAttribute("aria-label")).find((n) => n.endsWith(": covered"))')
-    return name[:-len("covered")]
+                            'c.getAttribute("aria-label")).find((n) => n.endsWith(": %s"))'
+                            % words.COVERED)
+    return name[:-len(words.COVERED)]
 
 
 def live_region_messages(log):
@@ -83,21 +86,21 @@ def main():
 
         # Orca's caret goes into the board, one cell at a time.
         orca.keys("Down")
-        orca.await_speech(r"^Row 1, column 1: covered\b", "the first line down")
+        orca.await_speech(r"^%s\b" % words.name(1, 1, words.COVERED), "the first line down")
         orca.keys("Right")
-        orca.await_speech(r"^Row 1, column 2: covered\b", "a step right")
+        orca.await_speech(r"^%s\b" % words.name(1, 2, words.COVERED), "a step right")
         print("PASS: the caret went to row 1, column 1, and one step right to column 2")
 
         # Orca's right click marks the cell it is on, and Orca says so unprompted.
         orca.keys("KP_Multiply")
-        orca.await_speech(r"^Row 1, column 2: marked$", "after KP_Multiply")
+        orca.await_speech(r"^%s$" % words.name(1, 2, words.MARKED), "after KP_Multiply")
         page.wait_for(1, 2, YELLOW)
         orca.expect_one_click("KP_Multiply")
         print("PASS: marking was heard, and the board shows the mark")
 
         # Its left click uncovers it, whatever it hides.
         orca.keys("KP_Divide")
-        orca.await_speech(r"^Row 1, column 2: %s$" % UNCOVERED, "after KP_Divide")
+        orca.await_speech(r"^%s$" % words.name(1, 2, UNCOVERED), "after KP_Divide")
         shown = Look(page.board(), 1, 2)
         if shown.colour in (SILVER, YELLOW):
             fail("after KP_Divide cell 1,2 shows %s" % shown)
@@ -106,15 +109,16 @@ def main():
 
         # The cells' own actions, a browser's click and context menu, as NVDA and other readers
         # press through them, reach the game too, and Orca speaks what they did.
-        for action_name, wanted in (("showContextMenu", "marked"), ("click", UNCOVERED)):
+        for action_name, wanted in (("showContextMenu", words.MARKED), ("click", UNCOVERED)):
             place = covered_cell(browser)
-            cell = find_cell(place + "covered")
+            cell = find_cell(place + words.COVERED)
             if cell is None:
-                fail("no cell named %r in the browser's accessibility tree" % (place + "covered"))
+                fail("no cell named %r in the browser's accessibility tree"
+                     % (place + words.COVERED))
             actions = cell.queryAction()
             names = [actions.getName(i) for i in range(actions.nActions)]
             if action_name not in names:
-                fail("the cell %rcovered offers the actions %s" % (place, names))
+                fail("the cell %r offers the actions %s" % (place + words.COVERED, names))
             orca.set_mark()
             actions.doAction(names.index(action_name))
             orca.await_speech(r"^%s%s$" % (re.escape(place), wanted),

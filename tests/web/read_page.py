@@ -10,7 +10,6 @@ The second folder holds the same page whose first press on a cell fails, for the
 """
 
 import os
-import re
 import sys
 import time
 
@@ -19,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from browser import Browser, Failure, Server, deadline  # noqa: E402
 from play_page import Steps, covered_board, dialog_buttons, expect, no_faults  # noqa: E402
 from web_page import RED, SILVER, VIEWPORT, WHITE, YELLOW, Look, Page  # noqa: E402
+import reader_words as words  # noqa: E402
 
 CELLS = [(i, j) for i in range(1, 16) for j in range(1, 16)]
 # Notes what the live region says, line by line, as it says it.
@@ -30,7 +30,6 @@ LISTEN = """
       (line) => heard.push(line.textContent)))).observe(region, {childList: true});
 })()
 """
-STATE = re.compile(r'^(covered|marked|uncovered)(?:, (empty|mine|\d))?$|^mine$')
 
 
 def ax_value(node, key):
@@ -79,10 +78,10 @@ class Reader:
 
 
 def state_of(name, cell):
-    prefix = 'Row %d, column %d: ' % cell
+    prefix = words.name(*cell, '')
     expect(name.startswith(prefix), 'cell %d,%d is named %r' % (*cell, name))
     state = name[len(prefix):]
-    expect(STATE.match(state), 'cell %d,%d is named %r' % (*cell, name))
+    expect(words.STATE.match(state), 'cell %d,%d is named %r' % (*cell, name))
     return state
 
 
@@ -93,9 +92,10 @@ def judge_names(names, board, captions):
         state = state_of(names[cell], cell)
         look = Look(board, *cell)
         kind, _, caption = state.partition(', ')
-        if kind == 'mine':
-            kind, caption = 'mine', 'mine'
-        wanted = {SILVER: 'covered', WHITE: 'uncovered', YELLOW: 'marked', RED: 'mine'}.get(
+        if kind == words.MINE:
+            kind, caption = words.MINE, words.MINE
+        wanted = {SILVER: words.COVERED, WHITE: words.UNCOVERED, YELLOW: words.MARKED,
+                  RED: words.MINE}.get(
             look.colour)
         expect(kind == wanted, 'cell %d,%d shows %s and is named %r' % (*cell, look,
                                                                           names[cell]))
@@ -153,12 +153,9 @@ class Play:
         heard = self.wait_for_saying(said + presses, what)
         names, board = self.reader.board(), self.page.board()
         judge_names(names, board, self.captions)
-        opened = [c for c in CELLS if names[c].endswith(': uncovered, empty')
-                  and not before_names[c].endswith(': uncovered, empty')]
-        wanted = names[cell]
-        if opened:
-            wanted += '; 1 cell uncovered' if len(opened) == 1 else '; %d cells uncovered' % (
-                len(opened))
+        opened = [c for c in CELLS if names[c].endswith(': ' + words.EMPTY)
+                  and not before_names[c].endswith(': ' + words.EMPTY)]
+        wanted = words.announcement(names[cell], len(opened))
         expect(heard[-1] == wanted, 'after a %s the page said %r, not %r' % (
             what, heard[-1], wanted))
         if how == 'double right':
@@ -194,7 +191,7 @@ def the_grid(page):
             if time.monotonic() > until:
                 raise
             time.sleep(0.05)
-    wrong = [(c, names[c]) for c in CELLS if names[c] != 'Row %d, column %d: covered' % c]
+    wrong = [(c, names[c]) for c in CELLS if names[c] != words.name(*c, words.COVERED)]
     expect(not wrong, 'at first, the cells are named %s' % wrong[:3])
     regions = reader.live_region()
     expect(len(regions) == 1, 'the page has %d polite live regions besides the board' %
@@ -231,15 +228,15 @@ def presses_by_the_rules(page):
         if Look(page.board(), *cell).colour != SILVER:
             continue
         said = play.press(cell, 'click' if n % 2 else 'left')
-        kinds.add('mine' if said.endswith(': mine') else 'spread' if '; ' in said
-                  else 'empty' if 'empty' in said else 'number')
+        kinds.add('mine' if said.endswith(': ' + words.MINE) else 'spread' if '; ' in said
+                  else 'empty' if said.endswith(': ' + words.EMPTY) else 'number')
     expect({'mine', 'number'} <= kinds, 'the presses found only %s' % sorted(kinds))
     # Every count a name has said is the count of mines around the cell.
     names = play.reader.board()
-    mines = {c for c in CELLS if names[c].endswith(': mine')}
+    mines = {c for c in CELLS if names[c].endswith(': ' + words.MINE)}
     for (i, j), caption in play.captions.items():
         around = sum((i + di, j + dj) in mines for di in (-1, 0, 1) for dj in (-1, 0, 1))
-        expect(caption == ('mine' if (i, j) in mines else str(around)),
+        expect(caption == (words.MINE if (i, j) in mines else str(around)),
                'cell %d,%d has %d mines around and was named with %s' % (i, j, around,
                                                                          caption))
     empty = [c for c in CELLS if names[c].endswith('empty')]
@@ -263,7 +260,8 @@ def reader_waits_for_the_dialog(browser, url):
                          % (i - 1, j - 1))
     time.sleep(1)
     names = reader.board()
-    expect(names[(15, 1)].endswith(': covered') and names[(1, 15)].endswith(': covered'),
+    expect(names[(15, 1)] == words.name(15, 1, words.COVERED)
+           and names[(1, 15)] == words.name(1, 15, words.COVERED),
            'beside the error dialog, a reader\'s press reached a cell: %s, %s' % (
                names[(15, 1)], names[(1, 15)]))
     expect(Look(page.board(), 15, 1).colour == SILVER, 'a reader\'s press beside the error '

@@ -4,6 +4,8 @@
 // through the Invoke pattern, then closes the game, which must end with status 0. Where the UI
 // Automation at hand lacks the Invoke pattern or notification events (Wine's does), it says so
 // in a SKIPPED line. Prints PASS or FAIL lines; the exit status is the number of failures.
+#include "ReaderWords.h"
+
 #include <windows.h>
 
 #include <ole2.h>
@@ -89,9 +91,11 @@ std::wstring NameOf(IUIAutomationElement *element, bool cached = false)
     return text;
 }
 
-std::wstring CellName(int row, int column, const wchar_t *state)
+// The words are plain ASCII, so each character widens as it is.
+std::wstring CellName(int row, int column, const std::string &state)
 {
-    return L"Row " + std::to_wstring(row) + L", column " + std::to_wstring(column) + L": " + state;
+    const std::string name = ReaderWords::Name(row, column, state);
+    return std::wstring(name.begin(), name.end());
 }
 
 void RightClick(POINT at)
@@ -188,8 +192,8 @@ void CheckInvoke(IUIAutomationElement *cell, int row, int column)
     pattern->Release();
     const HRESULT invoked = invoke->Invoke();
     invoke->Release();
-    const std::wstring uncovered = CellName(row, column, L"uncovered");
-    const std::wstring mine = CellName(row, column, L"mine");
+    const std::wstring uncovered = CellName(row, column, ReaderWords::Uncovered(""));
+    const std::wstring mine = CellName(row, column, ReaderWords::Mine);
     if (FAILED(invoked)) {
         Fail("Invoke on the cell failed (" + Hex(invoked) + ")");
     } else if (WaitUntil([&] {
@@ -268,8 +272,8 @@ void CheckGame(IUIAutomation *automation, HWND window)
     std::string missing;
     for (int row = 1; row <= 15 && missing.empty(); ++row) {
         for (int column = 1; column <= 15 && missing.empty(); ++column) {
-            if (!cells.count(CellName(row, column, L"covered")))
-                missing = Narrow(CellName(row, column, L"covered"));
+            if (!cells.count(CellName(row, column, ReaderWords::Covered)))
+                missing = Narrow(CellName(row, column, ReaderWords::Covered));
         }
     }
     if (cells.size() != 225 || !missing.empty())
@@ -278,8 +282,8 @@ void CheckGame(IUIAutomation *automation, HWND window)
     else if (!announced.empty())
         Fail("before any press the frame announces '" + Narrow(announced) + "'");
     else
-        std::printf("PASS: frame 'Vantorex' with 225 cells named 'Row 1, column 1: covered' "
-                    "and so on\n");
+        std::printf("PASS: frame 'Vantorex' with 225 cells named '%s' and so on\n",
+                    ReaderWords::Name(1, 1, ReaderWords::Covered).c_str());
 
     // A reader hears presses through notification events, where the client has them.
     NotificationLog notifications;
@@ -295,12 +299,12 @@ void CheckGame(IUIAutomation *automation, HWND window)
                     "(%s), so the announcement is read only as the element's name\n",
                     Hex(listening).c_str());
 
-    const auto target = cells.find(CellName(8, 5, L"covered"));
+    const auto target = cells.find(CellName(8, 5, ReaderWords::Covered));
     if (target != cells.end()) {
         RECT bounds = {};
         target->second->get_CurrentBoundingRectangle(&bounds);
         RightClick({(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
-        const std::wstring marked = CellName(8, 5, L"marked");
+        const std::wstring marked = CellName(8, 5, ReaderWords::Marked);
         if (WaitUntil([&] { return NameOf(target->second) == marked; }))
             std::printf("PASS: after a right press the cell is named '%s'\n",
                         Narrow(marked).c_str());
@@ -318,7 +322,7 @@ void CheckGame(IUIAutomation *automation, HWND window)
                 Fail("notification events said " + notifications.All());
         }
     }
-    const auto other = cells.find(CellName(8, 6, L"covered"));
+    const auto other = cells.find(CellName(8, 6, ReaderWords::Covered));
     if (other != cells.end())
         CheckInvoke(other->second, 8, 6);
 
