@@ -53,7 +53,7 @@ double Median(std::vector<double> values)
 
 bool Covered(const XSession &session, XSession::Window window)
 {
-    const QPoint origin = session.ClientOrigin(window);
+    const QPoint origin = session.Windows().ClientOrigin(window);
     for (const QPoint cell : {QPoint(21, 21), QPoint(482, 482)}) {
         if (session.Grab(QRect(origin + cell, QSize(1, 1))).pixel(0, 0) != Silver)
             return false;
@@ -95,8 +95,9 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
 
     XSession::Window window = 0;
     while (clock.elapsed() < DeadlineMs()) {
-        for (XSession::Window candidate : session.ClientList()) {
-            if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == (unsigned long)pid)
+        for (XSession::Window candidate : session.Windows().ClientList()) {
+            if (session.Windows().Cardinals(candidate, "_NET_WM_PID").value(0)
+                == (unsigned long)pid)
                 window = candidate;
         }
         if (window && Covered(session, window))
@@ -106,7 +107,7 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
     sample->milliseconds = double(clock.nsecsElapsed()) / 1e6;
     sample->minorFaults = MinorFaults(pid);
     if (window)
-        session.RequestClose(window);
+        session.Windows().RequestClose(window);
     else
         kill(pid, SIGKILL);
 

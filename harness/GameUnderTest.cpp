@@ -183,9 +183,9 @@ QString Game::WaitForWindow()
         return QStringLiteral("vantorex did not start: ") + process.errorString();
     pid = static_cast<unsigned long>(process.processId());
     const bool found = WaitUntil([&] {
-        for (XSession::Window candidate : session.ClientList()) {
-            if (session.Cardinals(candidate, "_NET_WM_PID").value(0) == pid
-                && session.Cardinals(candidate, "_NET_FRAME_EXTENTS").size() == 4) {
+        for (XSession::Window candidate : session.Windows().ClientList()) {
+            if (session.Windows().Cardinals(candidate, "_NET_WM_PID").value(0) == pid
+                && session.Windows().Cardinals(candidate, "_NET_FRAME_EXTENTS").size() == 4) {
                 window = candidate;
                 return true;
             }
@@ -207,7 +207,7 @@ QString Game::Situation()
         situation = QStringLiteral("it crashed");
     else
         situation = QStringLiteral("it ended with status %1").arg(process.exitCode());
-    const QStringList windows = session.WindowsOf(pid);
+    const QStringList windows = session.Windows().WindowsOf(pid);
     situation += windows.isEmpty()
                          ? QStringLiteral("; it has no X window")
                          : QStringLiteral("; its X windows: ") + windows.join(QStringLiteral("; "));
@@ -226,7 +226,7 @@ QString Game::WaitForBoard()
         return error;
     if (WaitUntil([&] { return Cell(15, 15).colour == Silver && Cell(1, 1).colour == Silver; }))
         return QString();
-    const QSize size = session.Geometry(window).size();
+    const QSize size = session.Windows().Geometry(window).size();
     return QStringLiteral("the covered board was never painted: the client area is %1 x %2, "
                           "cell 1,1 shows %3 and cell 15,15 shows %4; %5")
             .arg(size.width())
@@ -236,13 +236,13 @@ QString Game::WaitForBoard()
 
 QPoint Game::Origin() const
 {
-    return session.ClientOrigin(window);
+    return session.Windows().ClientOrigin(window);
 }
 
 QPoint Game::WindowCorner(QString *error) const
 {
     if (!UnderWine())
-        return session.Geometry(session.Frame(window)).topLeft();
+        return session.Windows().Geometry(session.Windows().Frame(window)).topLeft();
     // The X window holds only the client area, and the Win32 frame around it differs between
     // Wine's versions and the Windows version it identifies as, so Windows itself is asked.
     const QList<int> numbers = AskWindows({}, 4, error);
@@ -299,7 +299,7 @@ QImage Game::Board() const
 
 QImage Game::Client() const
 {
-    return session.Grab(QRect(Origin(), session.Geometry(window).size()));
+    return session.Grab(QRect(Origin(), session.Windows().Geometry(window).size()));
 }
 
 Look Game::Cell(int row, int column) const
@@ -314,7 +314,7 @@ QPoint Game::CellCentre(int row, int column) const
 
 void Game::Press(int row, int column, int button)
 {
-    session.Click(CellCentre(row, column), button);
+    session.Input().Click(CellCentre(row, column), button);
 }
 
 bool Game::WaitFor(int row, int column, QRgb colour)
@@ -329,7 +329,7 @@ bool Game::WaitUntilChanged(int row, int column)
 
 int Game::Close()
 {
-    session.RequestClose(window);
+    session.Windows().RequestClose(window);
     if (!process.waitForFinished(DeadlineMs()))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;

@@ -8,6 +8,9 @@
 #include <QVector>
 
 #include "TimeScale.h"
+#include "XInput.h"
+#include "XScreenGrab.h"
+#include "XWindows.h"
 
 typedef struct _XDisplay Display;
 
@@ -19,11 +22,12 @@ inline int DeadlineMs()
     return ScaledMs(60000);
 }
 
-// A private X server with a window manager, driven like a person at a mouse.
+// A private X server with a window manager, driven like a person at a mouse: started here, with
+// its input, its windows and its grabs each a unit of its own.
 class XSession
 {
 public:
-    using Window = unsigned long;
+    using Window = XWindows::Window;
 
     XSession();
     ~XSession();
@@ -45,40 +49,13 @@ public:
              QByteArray *output = nullptr) const;
     void SetResources(const QByteArray &resources);
 
-    // Pointer input through XTest, paced so that Qt sees what a person's hand would produce.
-    void MoveTo(QPoint at);
-    void Press(int button);
-    void Release(int button);
-    void Click(QPoint at, int button);
-    void DoubleClick(QPoint at, int button);
-    // Keyboard input through XTest at the same pace: each key named by its keysym ("Return",
-    // "KP_5", "a") is pressed and released in turn while the modifiers, if any, are held.
-    void Type(const QStringList &keys, const QStringList &modifiers = {});
-
-    QImage Grab(const QRect &rootArea) const;
-
-    QVector<Window> ClientList() const;
-    // Every window of the process, managed or not, with its map state, geometry and title.
-    QStringList WindowsOf(unsigned long pid) const;
-    QVector<unsigned long> Cardinals(Window window, const char *property) const;
-    QString Utf8Property(Window window, const char *property) const;
-    QString WmClass(Window window) const;
-    QPoint ClientOrigin(Window window) const;
-    QRect Geometry(Window window) const;
-    Window Frame(Window window) const;
-    void RequestClose(Window window);
-    // Window-manager requests, as a pager or a person at the frame would make them.
-    void RequestMoveResize(Window window, const QRect &frame);
-    void RequestMaximized(Window window, bool maximized);
-    void RequestMinimized(Window window);
-    void RequestActive(Window window);
-    bool IsShown(Window window) const;
-    // True once the window's owner has answered the window manager's liveness ping.
-    bool Ping(Window window, int timeoutMs);
+    // What the session's jobs are done through: input, the windows and grabs of the screen.
+    XInput Input() const { return XInput(display); }
+    XWindows Windows() const { return XWindows(display); }
+    QImage Grab(const QRect &rootArea) const { return GrabRoot(display, rootArea); }
 
 private:
     QString AwaitWindowManagement();
-    void Pause(int milliseconds) const;
 
     QProcess server;
     QProcess windowManager;

@@ -30,7 +30,7 @@ double CaptionContrast(const Look &look)
 
 QPoint FrameCorner(const XSession &session, const Game &game)
 {
-    return session.Geometry(session.Frame(game.window)).topLeft();
+    return session.Windows().Geometry(session.Windows().Frame(game.window)).topLeft();
 }
 
 QString Point(QPoint at)
@@ -89,7 +89,7 @@ QString MaximisedMismatch(const QImage &client, QRgb background)
 // WM_STATE's first item: 1 for a normal window, 3 for a minimised one.
 bool WmStateIs(const XSession &session, const Game &game, unsigned long state)
 {
-    return session.Cardinals(game.window, "WM_STATE").value(0) == state;
+    return session.Windows().Cardinals(game.window, "WM_STATE").value(0) == state;
 }
 
 } // namespace
@@ -180,14 +180,15 @@ void TestDesktops::placedOnlyOnce()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QImage board = game.Board();
     const QRgb background = board.pixel(0, 0);
-    const QVector<unsigned long> extents = session->Cardinals(game.window, "_NET_FRAME_EXTENTS");
+    const QVector<unsigned long> extents =
+            session->Windows().Cardinals(game.window, "_NET_FRAME_EXTENTS");
     QCOMPARE(extents.size(), 4);
     const QPoint frameOffset = QPoint(int(extents[0]), int(extents[2]));
     QCOMPARE(game.WindowCorner(), CentredCorner);
 
     // Moved: the window stays where it was put, its cells with it.
     const QPoint moved(40, 30);
-    session->RequestMoveResize(game.window, QRect(moved, QSize(505, 505)));
+    session->Windows().RequestMoveResize(game.window, QRect(moved, QSize(505, 505)));
     error = FrameReaches(*session, game, moved);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(game.Origin(), moved + frameOffset);
@@ -196,22 +197,23 @@ void TestDesktops::placedOnlyOnce()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Minimised and restored: back where it was, not centred again.
-    session->RequestMinimized(game.window);
+    session->Windows().RequestMinimized(game.window);
     QVERIFY2(WaitUntil([&] {
-                 return WmStateIs(*session, game, 3) && !session->IsShown(game.window);
+                 return WmStateIs(*session, game, 3) && !session->Windows().IsShown(game.window);
              }),
              "the window manager did not minimise the window");
-    session->RequestActive(game.window);
-    QVERIFY2(WaitUntil(
-                     [&] { return WmStateIs(*session, game, 1) && session->IsShown(game.window); }),
+    session->Windows().RequestActive(game.window);
+    QVERIFY2(WaitUntil([&] {
+                 return WmStateIs(*session, game, 1) && session->Windows().IsShown(game.window);
+             }),
              "the window manager did not restore the window");
     QVERIFY(WaitUntil([&] { return game.Board() == board; }));
     error = FrameStays(*session, game, moved);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Maximised: the board keeps the top-left corner and the rest shows the background.
-    session->RequestMaximized(game.window, true);
-    QVERIFY(WaitUntil([&] { return session->Geometry(game.window).width() > 505; }));
+    session->Windows().RequestMaximized(game.window, true);
+    QVERIFY(WaitUntil([&] { return session->Windows().Geometry(game.window).width() > 505; }));
     QString shown;
     WaitUntil([&] {
         shown = MaximisedMismatch(game.Client(), background);
@@ -219,16 +221,18 @@ void TestDesktops::placedOnlyOnce()
     });
     QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("maximised, with the frame at %1: %2")
                                                  .arg(Point(FrameCorner(*session, game)), shown)));
-    session->RequestMaximized(game.window, false);
-    QVERIFY(WaitUntil([&] { return session->Geometry(game.window).size() == QSize(505, 505); }));
+    session->Windows().RequestMaximized(game.window, false);
+    QVERIFY(WaitUntil(
+            [&] { return session->Windows().Geometry(game.window).size() == QSize(505, 505); }));
     error = FrameReaches(*session, game, moved);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     error = FrameStays(*session, game, moved);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Made smaller: the board is clipped, with no scroll bars.
-    session->RequestMoveResize(game.window, QRect(moved, QSize(300, 200)));
-    QVERIFY(WaitUntil([&] { return session->Geometry(game.window).size() == QSize(300, 200); }));
+    session->Windows().RequestMoveResize(game.window, QRect(moved, QSize(300, 200)));
+    QVERIFY(WaitUntil(
+            [&] { return session->Windows().Geometry(game.window).size() == QSize(300, 200); }));
     QVERIFY(WaitUntil([&] { return game.Client() == board.copy(0, 0, 300, 200); }));
     error = FrameStays(*session, game, moved);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -297,7 +301,7 @@ void TestDesktops::deviceIndependentOfFontDpi()
     Game game(*session, environment);
     error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+    QCOMPARE(session->Windows().Geometry(game.window).size(), QSize(505, 505));
     const QImage board = game.Board();
     const QString misplaced = CoveredBoardMismatch(board, board.pixel(0, 0));
     QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
@@ -325,7 +329,7 @@ void TestDesktops::desktopScaleFactorScalesTheWindow()
     Game game(*session, environment);
     error = game.WaitForWindow();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(session->Geometry(game.window).size(), QSize(1010, 1010));
+    QCOMPARE(session->Windows().Geometry(game.window).size(), QSize(1010, 1010));
     // The first cell covers 40..99 and its neighbour starts at 102.
     QVERIFY(WaitUntil([&] { return game.Client().pixel(99, 99) == Silver; }));
     const QImage client = game.Client();

@@ -48,15 +48,18 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
     const QString error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
-    QCOMPARE(session->Utf8Property(game.window, "_NET_WM_NAME"), QStringLiteral("Vantorex"));
-    QCOMPARE(session->Utf8Property(game.window, "WM_NAME"), QStringLiteral("Vantorex"));
-    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+    QCOMPARE(session->Windows().Utf8Property(game.window, "_NET_WM_NAME"),
+             QStringLiteral("Vantorex"));
+    QCOMPARE(session->Windows().Utf8Property(game.window, "WM_NAME"), QStringLiteral("Vantorex"));
+    QCOMPARE(session->Windows().Geometry(game.window).size(), QSize(505, 505));
 
     // The window's outer corner sits where centring a 505 x 505 window puts it.
     const QPoint corner((ScreenSize.width() - 505) / 2, (ScreenSize.height() - 505) / 2);
-    const QVector<unsigned long> extents = session->Cardinals(game.window, "_NET_FRAME_EXTENTS");
+    const QVector<unsigned long> extents =
+            session->Windows().Cardinals(game.window, "_NET_FRAME_EXTENTS");
     QCOMPARE(extents.size(), 4);
-    const QPoint frameCorner = session->Geometry(session->Frame(game.window)).topLeft();
+    const QPoint frameCorner =
+            session->Windows().Geometry(session->Windows().Frame(game.window)).topLeft();
     QCOMPARE(game.Origin() - QPoint(int(extents[0]), int(extents[2])), frameCorner);
     QVERIFY(extents[2] > 0);
     QString unread;
@@ -69,11 +72,11 @@ void TestEndToEnd::windowIsTitledSizedAndCentred()
         const QString wmClass =
                 entry.value(QStringLiteral("Desktop Entry/StartupWMClass")).toString();
         QVERIFY(!wmClass.isEmpty());
-        QCOMPARE(session->WmClass(game.window), QStringLiteral("vantorex ") + wmClass);
+        QCOMPARE(session->Windows().WmClass(game.window), QStringLiteral("vantorex ") + wmClass);
     }
 
     // _NET_WM_ICON holds width, height and the pixels of each image in turn.
-    const QVector<unsigned long> icon = session->Cardinals(game.window, "_NET_WM_ICON");
+    const QVector<unsigned long> icon = session->Windows().Cardinals(game.window, "_NET_WM_ICON");
     std::set<unsigned long> sizes;
     for (int at = 0; at + 2 <= icon.size();) {
         const int size = int(icon[at]);
@@ -117,7 +120,7 @@ void TestEndToEnd::coveredBoardOnTheBackground()
     const QString error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
-    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+    QCOMPARE(session->Windows().Geometry(game.window).size(), QSize(505, 505));
     const QImage board = game.Board();
     const QRgb background = board.pixel(0, 0);
     QVERIFY(background != Silver);
@@ -144,7 +147,7 @@ void TestEndToEnd::boardUnscaledAtAnyResolution()
     // client area's pixels as a square, as much of it as the screen holds. Whichever it does,
     // the game's own pixels are the covered board at the top-left corner, with only the
     // background beyond it.
-    const QSize shown = session->Geometry(game.window).size();
+    const QSize shown = session->Windows().Geometry(game.window).size();
     QSize asked = shown;
     int scale = 1;
     if (UnderWine()) {
@@ -199,7 +202,7 @@ void TestEndToEnd::leftPressesUncoverByTheRules()
                 continue;
             // A double click uncovers twice, which shows the same as once.
             if ((i + j) % 3 == 0)
-                session->DoubleClick(game.CellCentre(i, j), LeftButton);
+                session->Input().DoubleClick(game.CellCentre(i, j), LeftButton);
             else
                 game.Press(i, j, LeftButton);
             QVERIFY2(game.WaitUntilChanged(i, j),
@@ -292,13 +295,13 @@ void TestEndToEnd::rightMiddleDoubleAndGapPresses()
     QVERIFY(game.WaitFor(3, 3, Silver));
 
     // Each press of a double click toggles once, so the cell ends as it began.
-    session->DoubleClick(game.CellCentre(5, 5), RightButton);
+    session->Input().DoubleClick(game.CellCentre(5, 5), RightButton);
     game.Press(5, 7, MiddleButton);
     const QPoint origin = game.Origin();
     for (const QPoint gap :
          {QPoint(50, 115), QPoint(65, 143), QPoint(143, 143), QPoint(10, 10), QPoint(495, 300)}) {
-        session->Click(origin + gap, LeftButton);
-        session->Click(origin + gap, RightButton);
+        session->Input().Click(origin + gap, LeftButton);
+        session->Input().Click(origin + gap, RightButton);
     }
     // The marker proves that every press before it has been handled.
     game.Press(15, 15, RightButton);
@@ -328,14 +331,14 @@ void TestEndToEnd::secondButtonGoesToTheHeldCell()
     const QString error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
-    session->MoveTo(game.CellCentre(8, 8));
-    session->Press(LeftButton);
+    session->Input().MoveTo(game.CellCentre(8, 8));
+    session->Input().Press(LeftButton);
     QVERIFY(game.WaitUntilChanged(8, 8));
     const QImage before = game.Board();
-    session->MoveTo(game.CellCentre(8, 10));
-    session->Press(RightButton);
-    session->Release(RightButton);
-    session->Release(LeftButton);
+    session->Input().MoveTo(game.CellCentre(8, 10));
+    session->Input().Press(RightButton);
+    session->Input().Release(RightButton);
+    session->Input().Release(LeftButton);
     // Nothing has marked a cell yet, so the marker turns yellow whatever the first press opened.
     game.Press(15, 15, RightButton);
     QVERIFY(game.WaitFor(15, 15, Yellow));
@@ -366,8 +369,9 @@ void TestEndToEnd::argumentsChangeNothing()
                QStringLiteral("Other")});
     error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(session->Utf8Property(game.window, "_NET_WM_NAME"), QStringLiteral("Vantorex"));
-    QCOMPARE(session->Geometry(game.window).size(), QSize(505, 505));
+    QCOMPARE(session->Windows().Utf8Property(game.window, "_NET_WM_NAME"),
+             QStringLiteral("Vantorex"));
+    QCOMPARE(session->Windows().Geometry(game.window).size(), QSize(505, 505));
     QCOMPARE(game.Origin(), origin);
     QCOMPARE(game.Board(), board);
     QCOMPARE(game.Close(), 0);
@@ -378,12 +382,12 @@ void TestEndToEnd::keyboardChangesNothing()
     Game game(*session);
     const QString error = game.WaitForBoard();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    session->RequestActive(game.window);
+    session->Windows().RequestActive(game.window);
     // Some widgets answer keys for what lies under the pointer, so it rests on a cell.
-    session->MoveTo(game.CellCentre(8, 8));
+    session->Input().MoveTo(game.CellCentre(8, 8));
     const QImage before = game.Board();
 
-    session->Type(
+    session->Input().Type(
             {QStringLiteral("Return"),    QStringLiteral("space"),      QStringLiteral("Tab"),
              QStringLiteral("Up"),        QStringLiteral("Down"),       QStringLiteral("Left"),
              QStringLiteral("Right"),     QStringLiteral("Home"),       QStringLiteral("End"),
@@ -391,9 +395,10 @@ void TestEndToEnd::keyboardChangesNothing()
              QStringLiteral("a"),         QStringLiteral("x"),          QStringLiteral("1"),
              QStringLiteral("KP_Enter"),  QStringLiteral("KP_5"),       QStringLiteral("KP_Add"),
              QStringLiteral("KP_Divide"), QStringLiteral("KP_Multiply")});
-    session->Type({QStringLiteral("F10"), QStringLiteral("Return")}, {QStringLiteral("Shift_L")});
-    session->Type({QStringLiteral("space"), QStringLiteral("Right")},
-                  {QStringLiteral("Control_L")});
+    session->Input().Type({QStringLiteral("F10"), QStringLiteral("Return")},
+                          {QStringLiteral("Shift_L")});
+    session->Input().Type({QStringLiteral("space"), QStringLiteral("Right")},
+                          {QStringLiteral("Control_L")});
 
     // A mark put on and taken off again proves every key before it has been handled, and
     // leaves the board as it was.

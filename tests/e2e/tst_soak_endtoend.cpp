@@ -63,26 +63,26 @@ void TestSoakEndToEnd::thousandsOfRandomPresses()
         const int button = buttons[below(5)];
         switch (below(8)) {
         case 0:
-            session->DoubleClick(anywhere(), button);
+            session->Input().DoubleClick(anywhere(), button);
             presses += 2;
             break;
         case 1:
             // A second button while the left one is held goes to the cell under the grab.
-            session->MoveTo(anywhere());
-            session->Press(LeftButton);
-            session->MoveTo(anywhere());
-            session->Click(anywhere(), button == LeftButton ? RightButton : button);
-            session->Release(LeftButton);
+            session->Input().MoveTo(anywhere());
+            session->Input().Press(LeftButton);
+            session->Input().MoveTo(anywhere());
+            session->Input().Click(anywhere(), button == LeftButton ? RightButton : button);
+            session->Input().Release(LeftButton);
             presses += 2;
             break;
         default:
-            session->Click(anywhere(), button);
+            session->Input().Click(anywhere(), button);
             ++presses;
             break;
         }
         if (presses >= nextCheck) {
             nextCheck += 100;
-            QVERIFY2(session->Ping(game.window, DeadlineMs()),
+            QVERIFY2(session->Windows().Ping(game.window, DeadlineMs()),
                      qPrintable(QStringLiteral("no answer after %1 presses, seed %2")
                                         .arg(presses)
                                         .arg(seed)));
@@ -90,7 +90,7 @@ void TestSoakEndToEnd::thousandsOfRandomPresses()
                 settledKiB = game.ResidentKiB();
         }
     }
-    QVERIFY(session->Ping(game.window, DeadlineMs()));
+    QVERIFY(session->Windows().Ping(game.window, DeadlineMs()));
     const qint64 finalKiB = game.ResidentKiB();
     qInfo("resident memory after 100 presses %lld KiB, after %d presses %lld KiB", settledKiB,
           presses, finalKiB);
