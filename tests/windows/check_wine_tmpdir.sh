@@ -18,11 +18,14 @@ trap 'rm -rf "$TMPDIR" "$alone"' EXIT
 mkdir "$alone/prefix"
 said=$(TMPDIR=$alone WINEPREFIX=$alone/prefix timeout 300 "$(dirname "$wine")/wineserver" -k \
     2>&1) && status=0 || status=$?
-if ((status < 128)); then
-    echo "this Wine runs with TMPDIR set: its server took $(ls -d "$alone"/wine-* 2>/dev/null)"
-else
+taken=$(ls -d "$alone"/wine-* 2>/dev/null || true)
+if ((status >= 128)); then
     echo "this Wine aborts with TMPDIR set (status $status, '$(tail -n1 <<<"$said")'): the" \
          "session runs it without"
+elif [[ -n $taken ]]; then
+    echo "this Wine runs with TMPDIR set: its server took $taken"
+else
+    echo "this Wine keeps its server under /run/user/$(id -u), where it reads no TMPDIR"
 fi
 
 said=$(
