@@ -365,15 +365,20 @@ int wmain(int argc, wchar_t **argv)
         return failures;
     }
 
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IUIAutomation *automation = nullptr;
     // The newer class has the later interfaces, notification events among them; older Windows
     // has only the first.
-    if (FAILED(CoCreateInstance(CLSID_CUIAutomation8, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IUIAutomation, reinterpret_cast<void **>(&automation)))
-        && FAILED(CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IUIAutomation, reinterpret_cast<void **>(&automation)))) {
-        Fail("no UI Automation client could be made");
+    const HRESULT newer =
+            CoCreateInstance(CLSID_CUIAutomation8, nullptr, CLSCTX_INPROC_SERVER, IID_IUIAutomation,
+                             reinterpret_cast<void **>(&automation));
+    const HRESULT older = FAILED(newer) ? CoCreateInstance(CLSID_CUIAutomation, nullptr,
+                                                           CLSCTX_INPROC_SERVER, IID_IUIAutomation,
+                                                           reinterpret_cast<void **>(&automation))
+                                        : newer;
+    if (FAILED(older)) {
+        Fail("no UI Automation client could be made (COM initialised with " + Hex(initialised)
+             + ", the newer class " + Hex(newer) + ", the older " + Hex(older) + ")");
     } else {
         CheckGame(automation, search.window);
         automation->Release();
