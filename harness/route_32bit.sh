@@ -13,7 +13,8 @@ if [[ ${VANTOREX_EMULATED_PC:-} == yes ]]; then
     exit 0
 fi
 source "$(dirname "$0")/wine_session.sh"
-start_wine_session "$wine"
+# What the session says, as when it makes a prefix to keep, is not the route.
+start_wine_session "$wine" >&2
 if why=$(runs_32bit_windows_programs "$wine" "$probe" \
     "the 32-bit build runs in an emulated PC instead"); then
     echo native

@@ -90,11 +90,16 @@ run crash route
 run runs route
 [[ $status -eq 0 && $output == native ]] \
     || fail "a probe that ran did not keep the 32-bit build native (status $status): $output"
+# A prefix kept between runs, made on the way, changes nothing of what the route says on its
+# output, which run_32bit.sh reads.
+output=$(PROBE=runs LOADER_LOG=$work/kept.log VANTOREX_WINE_PREFIX_CACHE=$work/prefix-cache \
+    route 2>/dev/null) || fail "with a prefix to keep, the route failed: $output"
+[[ $output == native ]] || fail "with a prefix to keep, the route said more than native: $output"
 VANTOREX_EMULATED_PC=yes run runs route
 [[ $status -eq 0 && $output == $'emulated\nThe 32-bit build runs in an emulated PC, as VANTOREX_EMULATED_PC asks' ]] \
     || fail "VANTOREX_EMULATED_PC=yes did not send the 32-bit build to the emulated PC: $output"
 [[ ! -s $LOADER_LOG ]] || fail "asked for the emulated PC, the route still ran Wine: $(cat "$LOADER_LOG")"
-echo "the 32-bit build's route: emulated after a crash, with one line, native after a run, emulated when asked"
+echo "the 32-bit build's route: emulated after a crash, with one line, native after a run, with a prefix kept too, emulated when asked"
 
 # The probe ran only where it says so and ends as it should, both.
 for probe in other-line other-status; do
