@@ -48,18 +48,17 @@ def within(path, folder):
 def products(build, tests):
     """Each fixture's folders: those of the build its setup entry is given, but the build
     folder itself and what it takes from fixtures it needs."""
+    given = {}
+    for test in tests.values():
+        for fixture in test["setup"]:
+            given.setdefault(fixture, set()).update(p for p in test["paths"] if build in p.parents)
+    # Whatever order ctest lists the entries in, a setup entry's product leaves out what it takes.
     made = {}
-    for name, test in tests.items():
+    for test in tests.values():
+        taken = set().union(*(given.get(f, set()) for f in test["required"]))
         for fixture in test["setup"]:
-            made[fixture] = set()
-    for name, test in tests.items():
-        taken = set()
-        for fixture in test["required"]:
-            taken |= made.get(fixture, set())
-        for fixture in test["setup"]:
-            made[fixture] |= {
-                p for p in test["paths"]
-                if build in p.parents and not any(within(p, t) for t in taken)}
+            made.setdefault(fixture, set()).update(
+                p for p in given[fixture] if not any(within(p, t) for t in taken))
     return made
 
 
