@@ -89,7 +89,7 @@ bench_windows() {
         echo
         others=("$full/src/vantorex.exe" "$plain")
     fi
-    if [[ $triple == i686-* ]] && ! runs_32bit_windows_programs "$wine" "$dir/tests/probe.exe" \
+    if [[ $triple == i686-* ]] && ! runs_32bit_windows_programs "$wine" "$dir/tests/windows/probe.exe" \
         "the start-up table for $label under Wine is skipped"; then
         return 0
     fi

@@ -73,7 +73,7 @@ configure_and_build "$project_root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVANTOR
 # and so are packaging, the style and the Windows checks' own logic, which the first
 # configuration covers.
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
-LSAN_OPTIONS="suppressions=$project_root/tests/sanitizers/lsan.supp:print_suppressions=0" \
+LSAN_OPTIONS="suppressions=$project_root/harness/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$project_root/build/asan" --output-on-failure \
         --label-exclude 'memory|packaging|style|windows'

@@ -50,9 +50,9 @@ chmod +x "$work/wine/bin/"*
 stand_in_build() {
     local build=$work/$1
     mkdir -p "$build/tests"
-    touch "$build/vantorex-$version-$1.msi" "$build/tests/probe.exe"
+    touch "$build/vantorex-$version-$1.msi" "$build/tests/windows/probe.exe"
     cat >"$build/CTestTestfile.cmake" <<TESTS
-add_test(tst_minebutton "$work/wine/bin/wine" "$build/tests/tst_minebutton_$1.exe")
+add_test(tst_minebutton "$work/wine/bin/wine" "$build/tests/game/tst_minebutton_$1.exe")
 TESTS
 }
 stand_in_build win32
@@ -80,7 +80,7 @@ ran() {
 
 route() {
     bash "$source_dir/harness/route_32bit.sh" "$work/wine/bin/wine" \
-        "$work/win32/tests/probe.exe"
+        "$work/win32/tests/windows/probe.exe"
 }
 run crash route
 [[ $status -eq 0 && $(head -n1 <<<"$output") == emulated ]] \
@@ -175,7 +175,7 @@ echo "emulated PC $* with the prefixes in ${VANTOREX_WINE_PREFIX_CACHE:-nowhere}
 GUEST
 route32() {
     bash "$copy/harness/run_32bit.sh" "$@" "$work/wine/bin/wine" \
-        "$work/win32/tests/probe.exe" "$work/guest" bash -c 'echo "ran here" >>"$LOADER_LOG"'
+        "$work/win32/tests/windows/probe.exe" "$work/guest" bash -c 'echo "ran here" >>"$LOADER_LOG"'
 }
 in_guest="emulated PC $work/guest"
 run runs route32

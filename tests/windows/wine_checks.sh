@@ -57,10 +57,10 @@ for build in "${builds[@]}"; do
     msi=$(ls "$build"/vantorex-*.msi)
     if [[ $msi == *-win32.msi ]]; then
         step "$name: the 32-bit probe"
-        runs_32bit_windows_programs "$wine" "$build/tests/probe.exe" \
+        runs_32bit_windows_programs "$wine" "$build/tests/windows/probe.exe" \
             "the 32-bit build's runs under Wine cannot go on" || exit 1
     fi
-    export VANTOREX_WINDOW_RECT=$build/tests/window_rect.exe
+    export VANTOREX_WINDOW_RECT=$build/tests/windows/window_rect.exe
     export VANTOREX_PROGRAM=$build/src/vantorex.exe
 
     step "$name: in-process tests under Wine, identifying as Windows 10"
@@ -84,7 +84,7 @@ for build in "${builds[@]}"; do
 
     if [[ -n $with_uia ]]; then
         step "$name: what a screen reader finds through UI Automation"
-        report=$("$wine" "$build/tests/uia_check.exe" \
+        report=$("$wine" "$build/tests/windows/uia_check.exe" \
             "$("$wine" winepath -w "$VANTOREX_PROGRAM")" | tr -d '\r') \
             || { echo "$report"; exit 1; }
         echo "$report"

@@ -195,12 +195,12 @@ def cmake_targets(root):
 def code_text(root):
     """The project's code and data, as one text per file."""
     texts = {}
-    # The documents' own checks hold small projects' text, not the project's.
-    own = root / "tests" / "docs"
+    # The documents' fault check holds small projects' text, not the project's.
+    own = root / "tests" / "project" / "check_check_docs.py"
     for folder in CODE_FOLDERS:
         for path in sorted((root / folder).rglob("*")):
             if (path.is_file() and path.suffix not in (".png", ".rgba", ".ico", ".svg")
-                    and own not in path.parents):
+                    and path != own):
                 try:
                     texts[path] = path.read_text(encoding="utf-8")
                 except UnicodeDecodeError:

@@ -28,8 +28,8 @@ def listing(build):
     for test in json.loads(shown)["tests"]:
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}
         given = list(test.get("command", []))
-        # The folder tests/isolated.sh gives an entry for itself alone.
-        if len(given) > 2 and given[1].endswith("/tests/isolated.sh"):
+        # The runtime folder harness/isolated.sh is given is the entry's alone.
+        if len(given) > 2 and given[1].endswith("/harness/isolated.sh"):
             del given[2]
         given += [v.split("=", 1)[1] for v in properties.get("ENVIRONMENT", []) if "=" in v]
         tests[test["name"]] = {

@@ -3,7 +3,7 @@
 # there as anywhere, with a runtime folder of the check's own.
 # Arguments: the runtime folder, the check's own VARIABLE=value settings, then the check.
 set -euo pipefail
-source "$(dirname "$0")/../harness/leave_desktop.sh"
+source "$(dirname "$0")/leave_desktop.sh"
 runtime=$1
 shift
 leave_desktop
