@@ -5,8 +5,6 @@
 #include <QAccessible>
 #include <QMouseEvent>
 
-#include <random>
-
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
 #else
@@ -15,7 +13,7 @@
 #endif
 
 TMineButton *Cells[17][17];
-const int MineCount = 15;
+const int MineCount = Rules::Mines;
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -27,11 +25,6 @@ QPoint PressPoint(const QMouseEvent *event)
 #else
     return event->pos();
 #endif
-}
-
-bool IsMine(const TMineButton *cell)
-{
-    return cell && cell->Value == -1;
 }
 
 int OpenedCells(const TMineButton &cell)
@@ -88,38 +81,12 @@ void TMineButton::SetNeighbours(TMineButton *above, TMineButton *right, TMineBut
 
 void TMineButton::CountAdjacentMines()
 {
-    if (Value == -1)
-        return;
-
-    // Diagonals are reached only through the cells above and below.
-    const TMineButton *neighbours[] = {
-            CellAbove,
-            CellRight,
-            CellBelow,
-            CellLeft,
-            CellAbove ? CellAbove->CellLeft : nullptr,
-            CellAbove ? CellAbove->CellRight : nullptr,
-            CellBelow ? CellBelow->CellLeft : nullptr,
-            CellBelow ? CellBelow->CellRight : nullptr,
-    };
-    for (const TMineButton *neighbour : neighbours) {
-        if (IsMine(neighbour))
-            ++Value;
-    }
+    Rules::CountAdjacentMines(*this);
 }
 
 void TMineButton::OpenEmptyArea()
 {
-    if (Value != 0)
-        return;
-
-    SetColor(clWhite);
-    Opened = true;
-
-    for (TMineButton *neighbour : {CellAbove, CellRight, CellBelow, CellLeft}) {
-        if (neighbour && neighbour->Value == 0 && !neighbour->Opened)
-            neighbour->OpenEmptyArea();
-    }
+    Rules::OpenEmptyArea(*this);
 }
 
 void TMineButton::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int, int)
@@ -130,18 +97,10 @@ void TMineButton::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int, 
 
     switch (Button) {
     case Qt::LeftButton:
-        if (Value > 0) {
-            SetCaption(QString::number(Value));
-            SetColor(clWhite);
-        } else if (Value == -1) {
-            SetCaption(QStringLiteral("X"));
-            SetColor(clRed);
-        } else {
-            OpenEmptyArea();
-        }
+        Rules::Press(*this, Rules::Action::Uncover);
         break;
     case Qt::RightButton:
-        SetColor(Color() == clYellow ? clSilver : clYellow);
+        Rules::Press(*this, Rules::Action::Mark);
         break;
     default:
         return;
@@ -173,6 +132,11 @@ void TMineButton::SetCaption(const QString &caption)
 {
     setText(caption);
     AnnounceChange();
+}
+
+void TMineButton::SetCaption(const char *caption)
+{
+    SetCaption(QString::fromLatin1(caption));
 }
 
 void TMineButton::AnnounceChange()
@@ -247,30 +211,12 @@ void TForm1::FormCreate(QObject *)
 
     resize(ClientSize, ClientSize);
 
-    for (int i = 1; i <= BoardSize; ++i) {
-        for (int j = 1; j <= BoardSize; ++j) {
-            Cells[i][j]->SetNeighbours(Cells[i - 1][j], Cells[i][j + 1], Cells[i + 1][j],
-                                       Cells[i][j - 1]);
-        }
-    }
-
-    for (int draw = 0; draw < MineCount; ++draw) {
-        const int row = DrawBelow(draws(), BoardSize) + 1;
-        const int column = DrawBelow(draws(), BoardSize) + 1;
-        Cells[row][column]->Value = -1;
-    }
-
-    for (int i = 1; i <= BoardSize; ++i) {
-        for (int j = 1; j <= BoardSize; ++j)
-            Cells[i][j]->CountAdjacentMines();
-    }
+    Rules::SetUpBoard(Cells, draws);
 }
 
 TForm1::MineDraws TForm1::SeededDraws(quint32 seed)
 {
-    return [generator = std::mt19937(seed)]() mutable {
-        return quint32(generator());
-    };
+    return Rules::SeededDraws(seed);
 }
 
 TForm1::MineDraws TForm1::TickSeededDraws(TickSource clock)
@@ -304,5 +250,5 @@ quint32 TForm1::SystemTickCount()
 
 int TForm1::DrawBelow(quint32 word, int n)
 {
-    return int((quint64(word) * quint64(n)) >> 32);
+    return Rules::DrawBelow(word, n);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "Rules.h"
+
 #include <QLabel>
 #include <QWidget>
 
 #include <functional>
 
-constexpr QRgb clSilver = qRgb(192, 192, 192);
-constexpr QRgb clWhite = qRgb(255, 255, 255);
-constexpr QRgb clRed = qRgb(255, 0, 0);
-constexpr QRgb clYellow = qRgb(255, 255, 0);
+constexpr QRgb clSilver = Rules::Silver;
+constexpr QRgb clWhite = Rules::White;
+constexpr QRgb clRed = Rules::Red;
+constexpr QRgb clYellow = Rules::Yellow;
 
 // The board's fixed layout in the client area, in pixels except for BoardSize.
-constexpr int BoardSize = 15;
+constexpr int BoardSize = Rules::BoardSize;
 constexpr int CellSize = 30;
 constexpr int CellPitch = 31;
 constexpr int BoardMargin = 20;
@@ -35,6 +37,7 @@ public:
     void SetColor(QRgb color);
     QString Caption() const;
     void SetCaption(const QString &caption);
+    void SetCaption(const char *caption);
 
     // -1 marks a mine, otherwise the number of mines among the eight surrounding cells.
     qint32 Value = 0;
@@ -61,8 +64,7 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    // Yields the generator's next 32-bit output; the board maps each one to a row or a column.
-    using MineDraws = std::function<quint32()>;
+    using MineDraws = Rules::Draws;
     // Yields a millisecond tick count.
     using TickSource = std::function<quint32()>;
 
