@@ -3,7 +3,7 @@
 #include <string>
 
 // What a screen reader is told of the board, as the checks expect to hear it. The game words it
-// in src/Accessibility.cpp, and harness/reader_words.py says the same for the Python checks; a
+// in src/core/Words.cpp, and harness/reader_words.py says the same for the Python checks; a
 // change of wording there changes those two, and no check.
 namespace ReaderWords {
 

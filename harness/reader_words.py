@@ -1,5 +1,5 @@
 """What a screen reader is told of the board, as the checks expect to hear it. The game words it
-in src/Accessibility.cpp; a change of wording there changes this and harness/ReaderWords.h,
+in src/core/Words.cpp; a change of wording there changes this and harness/ReaderWords.h,
 and no check.
 
 A cell is named by its place and what it shows: "Row 3, column 7: uncovered, 2". A press is

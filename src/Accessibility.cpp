@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 #include "Unit1.h"
+#include "Words.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -13,9 +14,21 @@ namespace {
 // the longest glance ("covered-mine") and a change never comes out cut short.
 constexpr int GlanceWidth = 12;
 
+// The layout is fixed, so a cell's place tells its row and column.
+int RowOf(const TMineButton &cell)
+{
+    return (cell.y() - BoardMargin) / CellPitch + 1;
+}
+
+int ColumnOf(const TMineButton &cell)
+{
+    return (cell.x() - BoardMargin) / CellPitch + 1;
+}
+
 QString CellName(const TMineButton &cell)
 {
-    return CellPlace(cell) + QStringLiteral(": ") + CellState(cell);
+    return QString::fromStdString(
+            Words::Name(RowOf(cell), ColumnOf(cell), cell.Color(), cell.Caption().toStdString()));
 }
 
 class TMineButtonAccessible : public QAccessibleWidget, public QAccessibleTextInterface
@@ -216,50 +229,25 @@ bool BoardIsRead()
 
 QString CellPlace(const TMineButton &cell)
 {
-    // The layout is fixed, so a cell's place tells its row and column.
-    return QStringLiteral("Row %1, column %2")
-            .arg((cell.y() - BoardMargin) / CellPitch + 1)
-            .arg((cell.x() - BoardMargin) / CellPitch + 1);
+    return QString::fromStdString(Words::Place(RowOf(cell), ColumnOf(cell)));
 }
 
 QString CellState(const TMineButton &cell)
 {
-    const QString caption = cell.Caption();
-    const QString shown = caption == QLatin1String("X") ? QStringLiteral("mine") : caption;
-    const auto withCaption = [&shown](const QString &state) {
-        return shown.isEmpty() ? state : state + QStringLiteral(", ") + shown;
-    };
-    switch (cell.Color()) {
-    case clRed:
-        return QStringLiteral("mine");
-    case clWhite:
-        return shown.isEmpty() ? QStringLiteral("uncovered, empty")
-                               : withCaption(QStringLiteral("uncovered"));
-    case clYellow:
-        return withCaption(QStringLiteral("marked"));
-    default:
-        return withCaption(QStringLiteral("covered"));
-    }
+    return QString::fromStdString(Words::State(cell.Color(), cell.Caption().toStdString()));
 }
 
 QString CellGlance(const TMineButton &cell)
 {
-    // An uncovered cell goes without saying: its number or "empty" tells it.
-    QString glance = CellState(cell);
-    glance.remove(QStringLiteral("uncovered, "));
-    return glance.replace(QStringLiteral(", "), QStringLiteral("-"));
+    return QString::fromStdString(Words::Glance(cell.Color(), cell.Caption().toStdString()));
 }
 
 void AnnouncePress(const TMineButton &cell, int uncovered)
 {
     QWidget *window = cell.window();
     Announcement *announcement = AnnouncementOf(window, true);
-    announcement->text = CellName(cell);
-    if (uncovered > 0) {
-        announcement->text += uncovered == 1
-                                      ? QStringLiteral("; 1 cell uncovered")
-                                      : QStringLiteral("; %1 cells uncovered").arg(uncovered);
-    }
+    announcement->text =
+            QString::fromStdString(Words::Announcement(CellName(cell).toStdString(), uncovered));
     // After the cells' own notices, posted before it at the same priority.
     PostNoticeAfterRepaint(window, announcement);
 }
