@@ -27,12 +27,13 @@ fi
 packages=("${build_packages[@]}" "${desktop_check_packages[@]}" "${reader_packages[@]}"
     desktop-file-utils appstream lintian dpkg-dev binutils-mingw-w64-i686 icoutils
     qt6-wayland weston qt6ct qt5ct xdotool orca speech-dispatcher clang-format python3-pyflakes
-    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils "${emulated_pc_packages[@]}")
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils "${emulated_pc_packages[@]}"
+    "${wasm_packages[@]}")
 windows=${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}
 [[ -z $windows ]] || packages+=("${windows_packages[@]}" "${installer_packages[@]}" unzip
     diffoscope-minimal)
 [[ -z $windows || -z ${VANTOREX_WINDOWS_WINE:-} ]] || packages+=("${wine_packages[@]}")
-[[ -z ${VANTOREX_WASM_QT:-} ]] || packages+=("${wasm_packages[@]}" "${browser_packages[@]}")
+[[ -z ${VANTOREX_WASM_QT:-} ]] || packages+=("${browser_packages[@]}")
 ensure_packages "${packages[@]}"
 
 # The Windows checks are listed only where their tools are given; each is always set, so that

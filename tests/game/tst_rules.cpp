@@ -1,55 +1,16 @@
-#include "Rules.h"
+#include "Accessibility.h"
+#include "PlainBoard.h"
 #include "Unit1.h"
+
+#include <QAccessible>
 
 #include <QtTest>
 
-#include <string>
-
 namespace {
 
-// A cell with nothing of a widget, as a board drawn by something other than Qt keeps one.
-struct PlainCell
+QString Difference(const PlainBoard &board, int row, int column, const TMineButton &widget)
 {
-    std::int32_t Value = 0;
-    bool Opened = false;
-    PlainCell *CellAbove = nullptr;
-    PlainCell *CellRight = nullptr;
-    PlainCell *CellBelow = nullptr;
-    PlainCell *CellLeft = nullptr;
-    Rules::Rgb color = Rules::Silver;
-    std::string caption;
-
-    void SetNeighbours(PlainCell *above, PlainCell *right, PlainCell *below, PlainCell *left)
-    {
-        CellAbove = above;
-        CellRight = right;
-        CellBelow = below;
-        CellLeft = left;
-    }
-    Rules::Rgb Color() const { return color; }
-    void SetColor(Rules::Rgb value) { color = value; }
-    void SetCaption(const char *text) { caption = text; }
-    void CountAdjacentMines() { Rules::CountAdjacentMines(*this); }
-    void OpenEmptyArea() { Rules::OpenEmptyArea(*this); }
-};
-
-struct PlainBoard
-{
-    explicit PlainBoard(quint32 seed)
-    {
-        for (int i = 1; i <= BoardSize; ++i) {
-            for (int j = 1; j <= BoardSize; ++j)
-                cells[i][j] = &storage[i - 1][j - 1];
-        }
-        Rules::SetUpBoard(cells, Rules::SeededDraws(seed));
-    }
-
-    PlainCell storage[BoardSize][BoardSize];
-    PlainCell *cells[BoardSize + 2][BoardSize + 2] = {};
-};
-
-QString Difference(const PlainCell &plain, const TMineButton &widget)
-{
+    const PlainCell &plain = *board.At(row, column);
     QStringList differences;
     if (plain.Value != widget.Value)
         differences << QStringLiteral("value %1 against %2").arg(plain.Value).arg(widget.Value);
@@ -62,18 +23,25 @@ QString Difference(const PlainCell &plain, const TMineButton &widget)
     if (QString::fromStdString(plain.caption) != widget.Caption())
         differences << QStringLiteral("caption '%1' against '%2'")
                                .arg(QString::fromStdString(plain.caption), widget.Caption());
+    const QString name = QString::fromStdString(board.Name(row, column));
+    const QString heard = QAccessible::queryAccessibleInterface(const_cast<TMineButton *>(&widget))
+                                  ->text(QAccessible::Name);
+    if (name != heard)
+        differences << QStringLiteral("named '%1' against '%2'").arg(name, heard);
     return differences.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-// The rules are written once, for any cell type: a board of plain cells and the game's board of
-// widgets, dealt from the same seed and pressed alike, must agree cell for cell after each press.
+// The rules and the reader's words are written once, for any cell type: a board of plain cells
+// and the game's board of widgets, dealt from the same seed and pressed alike, must agree cell for
+// cell after each press, named alike.
 class TestRules : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstallAccessibility(); }
     void plainBoardPlaysAsTheGame_data();
     void plainBoardPlaysAsTheGame();
 };
@@ -90,14 +58,15 @@ void TestRules::plainBoardPlaysAsTheGame_data()
 void TestRules::plainBoardPlaysAsTheGame()
 {
     QFETCH(quint32, seed);
-    PlainBoard plain(seed);
+    PlainBoard plain;
+    plain.Deal(seed);
     TForm1 form(TForm1::SeededDraws(seed));
 
     // The first cell where the two boards differ, or nothing.
     auto difference = [&](const QString &after) {
         for (int i = 1; i <= BoardSize; ++i) {
             for (int j = 1; j <= BoardSize; ++j) {
-                const QString found = Difference(*plain.cells[i][j], *Cells[i][j]);
+                const QString found = Difference(plain, i, j, *Cells[i][j]);
                 if (!found.isEmpty())
                     return QStringLiteral("%1: cell %2,%3: %4").arg(after).arg(i).arg(j).arg(found);
             }
@@ -105,7 +74,7 @@ void TestRules::plainBoardPlaysAsTheGame()
         return QString();
     };
     auto press = [&](int i, int j, Rules::Action action) {
-        Rules::Press(*plain.cells[i][j], action);
+        plain.Press(i, j, action);
         Cells[i][j]->MouseDown(action == Rules::Action::Mark ? Qt::RightButton : Qt::LeftButton,
                                Qt::NoModifier, 1, 1);
     };

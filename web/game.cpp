@@ -1,0 +1,49 @@
+#include "game.h"
+
+#include "PlainBoard.h"
+
+namespace {
+
+PlainBoard board;
+// The last name asked for, kept until the next call.
+std::string name;
+
+} // namespace
+
+extern "C" {
+
+void vantorex_deal(std::uint32_t seed)
+{
+    board.Deal(seed);
+}
+
+int vantorex_press(int row, int column, int action)
+{
+    if (action != 0 && action != 1)
+        return 0;
+    return board.Press(row, column, action == 1 ? Rules::Action::Mark : Rules::Action::Uncover);
+}
+
+std::uint32_t vantorex_color(int row, int column)
+{
+    const PlainCell *cell = board.At(row, column);
+    return cell ? cell->color : 0;
+}
+
+const char *vantorex_caption(int row, int column)
+{
+    const PlainCell *cell = board.At(row, column);
+    return cell ? cell->caption.c_str() : "";
+}
+
+const char *vantorex_name(int row, int column)
+{
+    name = board.Name(row, column);
+    return name.c_str();
+}
+
+const char *vantorex_announcement()
+{
+    return board.Announcement().c_str();
+}
+}

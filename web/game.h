@@ -1,0 +1,20 @@
+#pragma once
+
+// The game as a page that draws the board itself runs it, compiled to WebAssembly: a board of
+// plain cells that plays by the rules and speaks in the words of src/core. Rows and columns
+// count from 1; an action is 0 to uncover, 1 to mark. A text stays valid until the next call.
+
+#include <cstdint>
+
+extern "C" {
+// Lays a new board, its mines drawn from MT19937 seeded with the seed given.
+void vantorex_deal(std::uint32_t seed);
+// Presses a cell; returns how many cells the press uncovered.
+int vantorex_press(int row, int column, int action);
+// What a cell shows: its colour, as 0xAARRGGBB, and its caption.
+std::uint32_t vantorex_color(int row, int column);
+const char *vantorex_caption(int row, int column);
+// A cell's name as a reader hears it, and what the last press said.
+const char *vantorex_name(int row, int column);
+const char *vantorex_announcement();
+}
