@@ -49,7 +49,7 @@ chmod +x "$work/wine/bin/"*
 # A build of each kind, whose one test fails.
 stand_in_build() {
     local build=$work/$1
-    mkdir -p "$build/tests"
+    mkdir -p "$build/tests/windows"
     touch "$build/vantorex-$version-$1.msi" "$build/tests/windows/probe.exe"
     cat >"$build/CTestTestfile.cmake" <<TESTS
 add_test(tst_minebutton "$work/wine/bin/wine" "$build/tests/game/tst_minebutton_$1.exe")
