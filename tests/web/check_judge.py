@@ -3,11 +3,11 @@
 each with the fault's own message: a board that is not centred, the same board at every load,
 a press of one button while another is held that never reaches the cell, a middle press that
 writes to the clipboard, an error dialog titled as the runtime names every program, and a request
-that fails; and, on a phone, a page that leaves the phone its own width, one that hears no touch,
-and one without its service worker; and, for a reader, a canvas it can find beside the grid,
-cells away from the canvas's, names that do not follow the board, a press said twice, and
-a spread said without its count. Each wrong page is the release's page with a script or a
-style put in, or a line taken out.
+that fails; and, on a phone, a page that leaves the phone its own width, one that centres the
+board across but not down, one that hears no touch, and one without its service worker; and,
+for a reader, a canvas it can find beside the grid, cells away from the canvas's, names that do
+not follow the board, a press said twice, and a spread said without its count. Each wrong page
+is the release's page with a script or a style put in, or a line taken out.
 
 Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER
 """
@@ -93,6 +93,8 @@ def judge_phones(page_folder, work):
     on_phone('unfitted', 'a page that leaves a phone its own width', shown,
              'the board at 0, ',
              take_out=r"\n  fit\(\);\n  addEventListener\('resize', fit\);")
+    on_phone('not-down', 'a board centred across but not down', shown, 'the board at ',
+             put_in='<style>#play, #notice { margin: 0 auto !important; }</style>')
     on_phone('untouched', 'a page that hears no touch', touched,
              'within 20 s: cell 15,15 did not turn yellow',
              put_in='<script>for (const type of ["touchstart", "touchend"]) addEventListener('

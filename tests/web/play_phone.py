@@ -22,7 +22,7 @@ from web_page import (PHONES, SILVER, SIZE, VIEWPORT, YELLOW, PhonePage, ScaledL
                       release_of, wait_for_worker)
 
 def whole_board_shown(browser, page):
-    """The whole board is in the phone's screen, and nothing scrolls."""
+    """The whole board is in the phone's screen, centred across and down, and nothing scrolls."""
     shown = browser.evaluate(
         '(v => [v.offsetLeft, v.offsetTop, v.width, v.height, innerWidth, innerHeight, '
         'document.documentElement.scrollWidth, document.documentElement.scrollHeight])'
@@ -32,6 +32,10 @@ def whole_board_shown(browser, page):
     expect(left <= x and top <= y and x + SIZE <= left + width + 0.5
            and y + SIZE <= top + height + 0.5,
            'the board at %g, %g is not all within the screen\'s %g x %g at %g, %g' % (
+               x, y, width, height, left, top))
+    expect(abs(x + SIZE / 2 - (left + width / 2)) <= 1
+           and abs(y + SIZE / 2 - (top + height / 2)) <= 1,
+           'the board at %g, %g is not centred in the screen\'s %g x %g at %g, %g' % (
                x, y, width, height, left, top))
     expect(scroll_width <= inner_width and scroll_height <= inner_height,
            'the page scrolls over %d x %d in a window of %d x %d' % (
@@ -91,8 +95,8 @@ def play_every_phone(browser, url):
             two_quick_taps(page, scale)
             play_page.uncover_everything(page, same_pixels=False)
             expect(whole_board_shown(browser, page) == scale, 'a game zoomed the page')
-            print('ok: %s: the whole board at %.3f, a game of taps and long presses by the '
-                  'rules, drags and two-finger touches press nothing' % (name, scale),
+            print('ok: %s: the whole board at %.3f, centred, a game of taps and long presses '
+                  'by the rules, drags and two-finger touches press nothing' % (name, scale),
                   flush=True)
 
 
