@@ -29,6 +29,18 @@ class Failure(Exception):
     pass
 
 
+def expect_failure(what, run, wanted):
+    """Runs a judgement on something wrong in one way, which must fail as `wanted` begins."""
+    try:
+        run()
+    except Failure as failure:
+        if not str(failure).startswith(wanted):
+            raise Failure('%s failed as %r, not as %r' % (what, str(failure), wanted))
+        print('ok: %s: %s' % (what, failure), flush=True)
+        return
+    raise Failure('%s passed the check' % what)
+
+
 def deadline(seconds):
     return time.monotonic() + seconds * TIME_SCALE
 

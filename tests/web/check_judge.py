@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import play_page  # noqa: E402
 import play_phone  # noqa: E402
 import read_page  # noqa: E402
-from browser import Browser, Failure, Server, deadline  # noqa: E402
+from browser import Browser, Failure, Server, deadline, expect_failure  # noqa: E402
 from play_page import CLIPBOARD_SPY  # noqa: E402
 from web_page import PHONES, SILVER, VIEWPORT, Page, PhonePage  # noqa: E402
 import reader_words as words  # noqa: E402
@@ -45,18 +45,6 @@ def wrong_copy(folder, into, put_in='', take_out=None):
     page = page.replace(HEAD_END, put_in + HEAD_END, 1)
     open(index, 'w', encoding='utf-8').write(page)
     return into
-
-
-def expect_failure(what, run, wanted):
-    """Runs one of the check's judgements on a wrong page, which must fail as `wanted` says."""
-    try:
-        run()
-    except Failure as failure:
-        if not str(failure).startswith(wanted):
-            raise Failure('%s failed as %r, not as %r' % (what, str(failure), wanted))
-        print('ok: %s: %s' % (what, failure), flush=True)
-        return
-    raise Failure('%s passed the check' % what)
 
 
 def no_failed_request(browser):

@@ -16,9 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
-class Failure(Exception):
-    pass
+from browser import Failure, expect_failure  # noqa: E402
 
 
 def manifest_holds(folder):
@@ -80,17 +80,6 @@ def worker_named_by_contents(folder, source, script, work):
         if release_of(write_worker(source, script, changed, files)) == release:
             raise Failure('a byte changed in %s left the worker named %s' % (name, release))
     return release, files
-
-
-def expect_failure(what, run, wanted):
-    try:
-        run()
-    except Failure as failure:
-        if not str(failure).startswith(wanted):
-            raise Failure('%s failed as %r, not as %r' % (what, str(failure), wanted))
-        print('ok: %s: %s' % (what, failure), flush=True)
-        return
-    raise Failure('%s passed the check' % what)
 
 
 def wrong_manifest(folder, into, change):
