@@ -61,6 +61,17 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    # Each path asked for is noted; a server that forbids storing keeps the browser's own cache
+    # from standing in for the service worker's.
+    def end_headers(self):
+        if self.server.no_store:
+            self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+
+    def do_GET(self):
+        self.server.asked.append(self.path)
+        super().do_GET()
+
     # The browser opens connections ahead of its requests; each is known, so that a server
     # that stops drops them all, as a server that is gone does.
     def setup(self):
@@ -73,12 +84,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """Serves one folder on a free port of 127.0.0.1, as any static web server would."""
+    """Serves one folder on a free port of 127.0.0.1, as any static web server would; with
+    no_store, it tells the browser to keep nothing it serves. `asked` holds every path asked
+    for, in turn."""
 
-    def __init__(self, folder, port=0):
+    def __init__(self, folder, port=0, no_store=False):
         handler = functools.partial(QuietHandler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
         self.httpd.connections = set()
+        self.httpd.no_store = no_store
+        self.httpd.asked = self.asked = []
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
@@ -109,8 +124,6 @@ class Browser:
                  '--disable-background-networking', '--disable-component-update',
                  '--disable-sync', '--user-data-dir=' + self.profile,
                  '--remote-debugging-port=0', '--window-size=%d,%d' % (width, height + 200),
-                 # WebGL, which Qt draws the page through, in software where there is no GPU.
-                 '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                  '--hide-scrollbars', '--force-device-scale-factor=1']
         # Chromium refuses to start as root with its sandbox; a player is never root.
         if hasattr(os, 'geteuid') and os.geteuid() == 0:

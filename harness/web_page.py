@@ -2,12 +2,17 @@
 cells as a desktop tab and a phone show them, pressed with the mouse or by touch, and its
 service worker's release."""
 
+import hashlib
 import os
+import re
+import subprocess
 import time
 
 from PIL import Image
 
 from browser import Failure, deadline
+
+PROJECT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 
 SILVER, WHITE, RED, YELLOW = (192, 192, 192), (255, 255, 255), (255, 0, 0), (255, 255, 0)
 BLACK = (0, 0, 0)
@@ -146,13 +151,14 @@ class PhonePage(Page):
             self.browser.tap(*self.centre(row, column), 0.04)
 
 
-def wait_for_worker(browser, release):
-    """Waits until the page's service worker is that release's, and its files are kept."""
+def wait_for_worker(browser, release, serving=True):
+    """Waits until the page's service worker is that release's, and its files are kept; and,
+    unless told otherwise, until it serves the page."""
     until = deadline(60)
     while time.monotonic() < until:
         kept = browser.evaluate('caches.keys()', wait=True)
         controlled = browser.evaluate('!!navigator.serviceWorker.controller')
-        if kept == ['vantorex-' + release] and controlled:
+        if kept == ['vantorex-' + release] and (controlled or not serving):
             return
         time.sleep(0.2)
     workers = browser.evaluate(
@@ -167,3 +173,32 @@ def release_of(folder):
         if line.startswith("const release = 'vantorex-"):
             return line.split("'")[1][len('vantorex-'):]
     raise Failure('%s/sw.js names no release' % folder)
+
+
+def kept_files(folder):
+    """The files the page's service worker keeps besides the document, as it names them."""
+    return re.findall(r"^  '([^']+)': '[0-9a-f]{64}',$",
+                      open(os.path.join(folder, 'sw.js'), encoding='utf-8').read(), re.M)
+
+
+def worker_anew(folder):
+    """Writes the page's service worker again from the folder's files, as the build does, for a
+    page whose files were changed; returns its release."""
+    subprocess.run(['cmake', '-DFOLDER=' + folder, '-DFILES=' + ';'.join(kept_files(folder)),
+                    '-DTEMPLATE=' + os.path.join(PROJECT, 'web', 'page', 'sw.js.in'),
+                    '-P', os.path.join(PROJECT, 'cmake', 'ServiceWorker.cmake')], check=True)
+    return release_of(folder)
+
+
+def digests_kept(browser, release, names):
+    """The SHA-256 of each file as that release's cache holds it, or None where it has none."""
+    return browser.evaluate(
+        'caches.open(%r).then((cache) => Promise.all(%r.map((name) => cache.match(name).then('
+        '(kept) => kept && kept.arrayBuffer().then((body) => crypto.subtle.digest("SHA-256", '
+        'body)).then((d) => Array.from(new Uint8Array(d), (b) => b.toString(16).padStart(2, '
+        '"0")).join(""))))))' % ('vantorex-' + release, names), wait=True)
+
+
+def digests_of(folder, names):
+    return [hashlib.sha256(open(os.path.join(folder, name), 'rb').read()).hexdigest()
+            for name in names]

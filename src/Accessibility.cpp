@@ -220,11 +220,7 @@ void InstallAccessibility()
 
 bool BoardIsRead()
 {
-#if defined(Q_OS_WASM)
-    return true;
-#else
     return QAccessible::isActive();
-#endif
 }
 
 QString CellPlace(const TMineButton &cell)

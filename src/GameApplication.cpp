@@ -10,10 +10,6 @@
 #include <cstddef>
 #include <exception>
 
-#if defined(Q_OS_WASM)
-#include <emscripten.h>
-#endif
-
 namespace {
 
 // Only the sizes a window manager draws: every size is sent to the window system before the
@@ -41,10 +37,6 @@ TGameApplication::TGameApplication(int &argc, char **argv) : QApplication(argc, 
 
 void TGameApplication::SetUp()
 {
-#if defined(Q_OS_WASM)
-    // A page's runtime names every program "this.program", which the error dialog would show.
-    setApplicationName(QStringLiteral("vantorex"));
-#endif
     setDesktopFileName(QStringLiteral(VANTOREX_APP_ID));
     setWindowIcon(WindowIcon());
     InstallAccessibility();
@@ -78,30 +70,12 @@ void TGameApplication::ReportError(const QString &message)
     QMetaObject::invokeMethod(
             this,
             [this, message] {
-#if defined(Q_OS_WASM)
-                // A page cannot wait inside a press for the answer, so the answer is acted on
-                // when the dialog closes; modal for the whole application, as exec() makes it,
-                // the board waits too. A tab cannot close itself: Cancel ends the program with
-                // the failure's status, and the page says so.
-                auto *box =
-                        new QMessageBox(QMessageBox::Critical, applicationName(),
-                                        ErrorText(message), QMessageBox::Ok | QMessageBox::Cancel);
-                box->setAttribute(Qt::WA_DeleteOnClose);
-                box->setDefaultButton(QMessageBox::Ok);
-                box->setWindowModality(Qt::ApplicationModal);
-                connect(box, &QMessageBox::finished, this, [](int answer) {
-                    if (answer == QMessageBox::Cancel)
-                        emscripten_force_exit(1);
-                });
-                box->show();
-#else
                 QMessageBox box(QMessageBox::Critical, applicationName(), ErrorText(message),
                                 QMessageBox::Ok | QMessageBox::Cancel);
                 box.setDefaultButton(QMessageBox::Ok);
                 // A failure must not end the program as a success.
                 if (box.exec() == QMessageBox::Cancel)
                     exit(1);
-#endif
             },
             Qt::QueuedConnection);
 }

@@ -232,12 +232,6 @@ quint32 TForm1::SystemTickCount()
 {
 #if defined(Q_OS_WIN)
     return GetTickCount();
-#elif defined(Q_OS_WASM)
-    // A page's runtime keeps no time since the machine started: its boot-time clock reads the
-    // same at every load, which would bring the same board back each time. The wall clock's
-    // milliseconds give every load a board of its own.
-    using namespace std::chrono;
-    return quint32(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 #elif defined(CLOCK_BOOTTIME)
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);

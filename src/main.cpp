@@ -3,10 +3,6 @@
 #include "StartupEnvironment.h"
 #include "Unit1.h"
 
-#if defined(Q_OS_WASM)
-#include "BoardMirror.h"
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -83,9 +79,6 @@ int main(int argc, char *argv[])
 
     TForm1 window;
     PlaceAtDesktopCentre(&window);
-#if defined(Q_OS_WASM)
-    new TBoardMirror(&window);
-#endif
     window.show();
     return application.exec();
 }

@@ -2,12 +2,16 @@
 """Gives the web check's judging pages that are wrong in one way each, and shows that it fails
 each with the fault's own message: a board that is not centred, the same board at every load,
 a press of one button while another is held that never reaches the cell, a middle press that
-writes to the clipboard, an error dialog titled as the runtime names every program, and a request
-that fails; and, on a phone, a page that leaves the phone its own width, one that centres the
-board across but not down, one that hears no touch, and one without its service worker; and,
-for a reader, a canvas it can find beside the grid, cells away from the canvas's, names that do
-not follow the board, a press said twice, and a spread said without its count. Each wrong page
-is the release's page with a script or a style put in, or a line taken out.
+writes to the clipboard, an error dialog titled otherwise than the program, and a request that
+fails; on a phone, a page that leaves the phone its own width, one that centres the board across
+but not down, one that does not fit again when the phone turns, one that hears no touch, one
+without its service worker, one whose worker fetches from the network first, and one that
+fetches its files twice on a first visit; and, for a reader, a board hidden
+from it, cells away from where they are drawn, names that do not follow the board, a press said
+twice, a spread said without its count, a live region that gains a line per press, a reader told
+before the board shows the change, and a context menu that uncovers. Each wrong page is the
+release's page with a script or a style put in, or a line taken out or changed, and its worker
+made again around it.
 
 Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER
 """
@@ -26,14 +30,16 @@ import play_phone  # noqa: E402
 import read_page  # noqa: E402
 from browser import Browser, Failure, Server, deadline, expect_failure  # noqa: E402
 from play_page import CLIPBOARD_SPY  # noqa: E402
-from web_page import PHONES, SILVER, VIEWPORT, Page, PhonePage  # noqa: E402
+from web_page import PHONES, SILVER, VIEWPORT, Page, PhonePage, worker_anew  # noqa: E402
 import reader_words as words  # noqa: E402
 
 HEAD_END = '</head>'
 
 
-def wrong_copy(folder, into, put_in='', take_out=None):
-    """A copy of the page with a script or style put in before its own, or lines taken out."""
+def wrong_copy(folder, into, put_in='', take_out=None, change=None, worker_change=None):
+    """A copy of the page with a script or style put in before its own, lines taken out, or a
+    text changed for another, and its worker made again around it; then, in the worker, a text
+    changed for another."""
     shutil.copytree(folder, into)
     index = os.path.join(into, 'index.html')
     page = open(index, encoding='utf-8').read()
@@ -42,8 +48,19 @@ def wrong_copy(folder, into, put_in='', take_out=None):
         if kept == page:
             raise Failure('the page has no line like %r to take out' % take_out)
         page = kept
+    if change:
+        if change[0] not in page:
+            raise Failure('the page has no %r to change' % change[0])
+        page = page.replace(*change)
     page = page.replace(HEAD_END, put_in + HEAD_END, 1)
     open(index, 'w', encoding='utf-8').write(page)
+    worker_anew(into)
+    if worker_change:
+        path = os.path.join(into, 'sw.js')
+        worker = open(path, encoding='utf-8').read()
+        if worker_change[0] not in worker:
+            raise Failure('the worker has no %r to change' % worker_change[0])
+        open(path, 'w', encoding='utf-8').write(worker.replace(*worker_change))
     return into
 
 
@@ -78,11 +95,17 @@ def judge_phones(page_folder, work):
         page = PhonePage(browser, url)
         play_phone.touches_that_press_nothing(page, browser.evaluate('visualViewport.scale'))
 
+    def turned(browser, url, _):
+        play_phone.turns(browser, PhonePage(browser, url), *PHONES[0])
+
     on_phone('unfitted', 'a page that leaves a phone its own width', shown,
              'the board at 0, ',
-             take_out=r"\n  fit\(\);\n  addEventListener\('resize', fit\);")
+             take_out=r"\n    this.fit\(\);\n    addEventListener\('resize', \(\) => this.fit\(\)\);")
     on_phone('not-down', 'a board centred across but not down', shown, 'the board at ',
-             put_in='<style>#play, #notice { margin: 0 auto !important; }</style>')
+             put_in='<style>#board, #notice { margin: 0 auto !important; }</style>')
+    on_phone('no-refit', 'a page that does not fit again when the phone turns', turned,
+             'turned to 640 x 360, the board at ',
+             change=("addEventListener('resize', () => this.fit());", ''))
     on_phone('untouched', 'a page that hears no touch', touched,
              'within 20 s: cell 15,15 did not turn yellow',
              put_in='<script>for (const type of ["touchstart", "touchend"]) addEventListener('
@@ -92,15 +115,18 @@ def judge_phones(page_folder, work):
              'within 60 s the worker of release ',
              put_in='<script>navigator.serviceWorker.register = () => new Promise(() => {});'
              '</script>')
-
-
-# Puts a wrong page's change into the board's mirror as the page makes it.
-MIRROR_CHANGE = """<script>
-Object.defineProperty(window, 'boardMirror', {
-  get() { return this.changedMirror; },
-  set(mirror) { %s; this.changedMirror = mirror; },
-});
-</script>"""
+    on_phone('network-first', 'a worker that fetches from the network first',
+             lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
+             # Its first fetches are the browser's own, of the icons and the manifest.
+             'a first visit fetched ',
+             worker_change=('.then((cache) => cache.match(event.request, {ignoreSearch: true}))\n'
+                            '    .then((kept) => kept || fetch(event.request)));',
+                            '.then((cache) => fetch(event.request).catch(() => cache.match('
+                            'event.request, {ignoreSearch: true}))));'))
+    on_phone('fetched-twice', 'a page that fetches its files twice on a first visit',
+             lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
+             'a first visit fetched ',
+             change=('staging = worker.stage(', 'staging = Promise.resolve('))
 
 
 def judge_reader(page_folder, work):
@@ -113,6 +139,11 @@ def judge_reader(page_folder, work):
         page = Page(browser, servers[-1].url('index.html'))
         expect_failure(what, lambda: run(page), wanted)
 
+    def two_marks(page):
+        play = read_page.Play(page)
+        play.press((3, 3), 'right')
+        play.press((3, 3), 'right')
+
     def first_spread(page):
         play = read_page.Play(page)
         for cell in read_page.CELLS:
@@ -120,23 +151,35 @@ def judge_reader(page_folder, work):
                 play.press(cell, 'left')
 
     try:
-        judge('canvas-read', 'a canvas that a reader finds', read_page.the_grid,
-              'the canvas shows to a reader', take_out=r' aria-hidden="true"')
-        judge('cells-away', "cells away from the canvas's", read_page.the_grid,
-              'the reader finds cell 1,1 at [171, 118, 30, 30], not over',
-              put_in='<style>#cells { left: 3px !important; }</style>')
+        judge('board-hidden', 'a board hidden from a reader', read_page.the_grid,
+              'the page shows 0 grids to a reader',
+              change=('role="grid"', 'role="grid" aria-hidden="true"'))
+        judge('cells-away', 'cells away from where they are drawn', read_page.the_grid,
+              'the reader finds cell 1,1 at [',
+              put_in='<style>#board [role="gridcell"] { margin-left: 1px; }</style>')
         judge('not-renamed', 'names that do not follow the board',
               lambda page: read_page.Play(page).press((3, 3), 'right'),
               "cell 3,3 shows #ffff00 and is named %r" % words.name(3, 3, words.COVERED),
-              put_in=MIRROR_CHANGE % 'mirror.rename = () => {}')
+              change=('this.nameAll();\n      // A new line', '// A new line'))
         judge('said-twice', 'a press said twice',
               lambda page: read_page.Play(page).press((3, 3), 'menu'),
               'a menu press on 3,3 was said 2 times',
-              put_in=MIRROR_CHANGE % 'const say = mirror.say; mirror.say = (text) => '
-              '{ say(text); say(text); }')
+              change=('this.said.replaceChildren(line);', 'this.said.replaceChildren(line); '
+                      'this.said.replaceChildren(line.cloneNode(true));'))
         judge('no-count', 'a spread said without its count', first_spread, 'after a left press '
-              'on ', put_in=MIRROR_CHANGE % "const say = mirror.say; mirror.say = (text) => "
-              "say(text.replace(/; .*/, ''))")
+              'on ', change=('line.textContent = announcement;',
+                             "line.textContent = announcement.replace(/; .*/, '');"))
+        judge('line-per-press', 'a live region that gains a line per press', two_marks,
+              'after a right press on 3,3 the live region holds 2 lines',
+              change=('this.said.replaceChildren(line);', 'this.said.append(line);'))
+        judge('told-early', 'a reader told before the board shows the change',
+              lambda page: read_page.Play(page).press((3, 3), 'right'), 'a reader was told ',
+              change=('requestAnimationFrame(() => setTimeout(() => {',
+                      '[0].forEach(() => [0].forEach(() => {'))
+        judge('menu-uncovers', "a reader's context menu that uncovers",
+              lambda page: read_page.Play(page).press((3, 3), 'menu'),
+              'a menu press on 3,3 left the cell showing ',
+              change=('this.pressAt(event.target, mark);', 'this.pressAt(event.target, uncover);'))
     finally:
         browser.close()
         for server in servers:
@@ -161,13 +204,13 @@ def main():
                      permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
         browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
 
-        page, _ = load('not-centred', put_in='<style>#play { margin: 0 !important; }</style>')
+        page, _ = load('not-centred', put_in='<style>#board { margin: 0 !important; }</style>')
         expect_failure('a board at the corner of the page',
                        lambda: play_page.title_and_place(browser, page),
                        'the board is at (0, 0), not centred at (148, 98)')
 
         # The seed comes from the wall clock, which the wrong page stops; chorded presses it
-        # takes for moves, as the pointer's events come to Qt unchanged.
+        # takes for moves, as a pointer's events come to a page unchanged.
         page, url = load('same-board', put_in='<script>Date.now = () => 1767225600000;'
                          "window.addEventListener('pointermove', (event) => {"
                          '  if (event.button >= 0) event.stopImmediatePropagation();'
@@ -186,15 +229,13 @@ def main():
                        lambda: play_page.middle_presses_leave_the_clipboard(page),
                        "middle presses made the page call the clipboard: ['write'")
 
-        # Qt's output reaches the console through console.log, which the wrong page renames in.
         page, _ = load('this-program', failing_folder,
-                       put_in='<script>const log = console.log; console.log = (...words) =>'
-                       " log(...words.map((w) => w === 'title vantorex' ?"
-                       " 'title this.program' : w));</script>")
+                       change=('<h2 id="error-title">vantorex</h2>',
+                               '<h2 id="error-title">this.program</h2>'))
         page.press(8, 8)
-        expect_failure('an error dialog titled as the runtime names every program',
+        expect_failure('an error dialog titled otherwise than the program',
                        lambda: play_page.dialog_buttons(browser),
-                       "the error dialog is titled ['this.program']")
+                       "the error dialog is titled 'this.program'")
 
         browser.faults.clear()
         load('no-icon', take_out=r'<link rel="icon"[^>]*>\n')

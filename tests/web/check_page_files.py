@@ -37,13 +37,12 @@ def manifest_holds(folder):
 
 
 def worker_files(folder):
-    """The files the worker keeps, as it lists them, but the page's own address."""
+    """The files the worker keeps, as it lists them, and the document it holds itself."""
     worker = open(os.path.join(folder, 'sw.js'), encoding='utf-8').read()
-    listed = re.search(r'const files = \[(.*?)\];', worker, re.S)
+    listed = re.search(r'const files = \{(.*?)\};', worker, re.S)
     if not listed:
         raise Failure('sw.js lists no files')
-    files = re.findall(r"'([^']+)'", listed.group(1))
-    return [name for name in files if name != './']
+    return re.findall(r"'([^']+)': '[0-9a-f]{64}'", listed.group(1))
 
 
 def release_of(worker):
@@ -55,7 +54,7 @@ def release_of(worker):
 
 def write_worker(source, script, folder, files):
     subprocess.run(['cmake', '-DFOLDER=' + folder, '-DFILES=' + ';'.join(files),
-                    '-DTEMPLATE=' + os.path.join(source, 'data', 'web', 'sw.js.in'),
+                    '-DTEMPLATE=' + os.path.join(source, 'web', 'page', 'sw.js.in'),
                     '-P', script], check=True, capture_output=True)
     return open(os.path.join(folder, 'sw.js'), encoding='utf-8').read()
 
@@ -70,7 +69,7 @@ def worker_named_by_contents(folder, source, script, work):
     if write_worker(source, script, copy, files) != shipped:
         raise Failure('the worker made again from the same files is not the shipped sw.js')
     release = release_of(shipped)
-    for name in files:
+    for name in ['index.html'] + files:
         changed = os.path.join(work, 'changed-' + name.replace('/', '-'))
         shutil.copytree(folder, changed)
         path = os.path.join(changed, name)
@@ -99,8 +98,8 @@ def main():
         icons = manifest_holds(folder)
         print('PASS: the manifest asks for a window of its own, with icons %s' % ', '.join(icons))
         release, files = worker_named_by_contents(folder, source, script, os.path.join(work, 'ok'))
-        print('PASS: the worker, %s, is named anew by a byte changed in any of its %d files'
-              % (release, len(files)))
+        print('PASS: the worker, %s, is named anew by a byte changed in the page or any of its'
+              ' %d files' % (release, len(files)))
 
         expect_failure('a manifest that leaves out "display"',
                        lambda: manifest_holds(wrong_manifest(

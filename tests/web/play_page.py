@@ -271,32 +271,36 @@ def small_window_scrolls(browser, page):
         browser.evaluate('window.scrollTo(0, 0)')
 
 
+DIALOG_LINES = ['Press OK to ignore and risk data corruption.', 'Press Cancel to kill the program.']
+
+
 def dialog_buttons(browser):
-    """The error dialog's buttons, by the places on the page that the failing page writes to its
-    console, once it has written its title too."""
+    """The error dialog's buttons, by their places on the page, once the dialog is open; its
+    title and lines are judged on the way."""
     until = deadline(20)
     while time.monotonic() < until:
-        buttons, titles = {}, []
-        for line in browser.console():
-            words = line.split()
-            if len(words) == 4 and words[0] == 'button':
-                buttons[words[1]] = (int(words[2]), int(words[3]))
-            elif words[:1] == ['title']:
-                titles.append(line[len('title '):])
-        if {'OK', 'Cancel'} <= buttons.keys() and titles:
-            expect(titles == ['vantorex'], 'the error dialog is titled %s, not the program\'s '
-                   'name, vantorex' % titles)
+        shown = browser.evaluate(
+            '(d => d && d.open ? {title: d.querySelector("h2").textContent, text: '
+            'd.querySelector("p").textContent, buttons: [...d.querySelectorAll("button")].map('
+            'b => (r => [b.textContent, r.x + r.width / 2, r.y + r.height / 2])('
+            'b.getBoundingClientRect()))} : null)(document.querySelector("dialog"))')
+        if shown:
+            expect(shown['title'] == 'vantorex', "the error dialog is titled %r, not the "
+                   "program's name, vantorex" % shown['title'])
+            lines = shown['text'].split('\n')
+            expect(len(lines) == 4 and lines[0].endswith('.') and lines[1] == ''
+                   and lines[2:] == DIALOG_LINES, 'the error dialog says %r' % shown['text'])
+            buttons = {name: (int(x), int(y)) for name, x, y in shown['buttons']}
+            expect(list(buttons) == ['OK', 'Cancel'], 'the error dialog offers %s' %
+                   list(buttons))
             return buttons
         time.sleep(0.1)
-    raise Failure('no error dialog came up: the page said %s' % browser.console())
+    raise Failure('no error dialog came up: the page shows %r' %
+                  browser.evaluate('document.body.innerText'))
 
 
-def wait_for_line(browser, line, what):
-    until = deadline(20)
-    while line not in browser.console():
-        if time.monotonic() > until:
-            raise Failure('%s: the page said %s' % (what, browser.console()))
-        time.sleep(0.1)
+def dialog_open(browser):
+    return browser.evaluate('document.querySelector("dialog").open')
 
 
 def error_dialog(browser, url):
@@ -316,30 +320,28 @@ def error_dialog(browser, url):
     expect(browser.screenshot().crop(answers).tobytes() == with_dialog.tobytes(),
            "after a press beside it, the error dialog's buttons are no longer shown")
     browser.press(*buttons['OK'])
-    wait_for_line(browser, 'dialog closed', 'the dialog did not close on OK')
+    until = deadline(20)
+    while dialog_open(browser):
+        if time.monotonic() > until:
+            raise Failure('the dialog did not close on OK')
+        time.sleep(0.1)
     # OK goes on with the game: the dialog is gone and the board takes presses again.
-    page.wait_until('the board did not show again after OK', lambda board: not first_cell_failing(
-        board, lambda i, j, look: look.colour == SILVER and not look.caption))
     page.press(1, 1, 'right')
     page.wait_for(1, 1, YELLOW)
-    expect(browser.evaluate('qtLoader.status') == 'Running', 'after OK the game is %s' %
-           browser.evaluate('qtLoader.status'))
 
     page = Page(browser, url)
     page.press(8, 8)
     browser.press(*dialog_buttons(browser)['Cancel'])
-    # Cancel ends the program with a failure, and the page says it has ended.
+    # Cancel ends the game, and the page says it has ended and shows no board to go on with.
+    ended = 'The game has ended. Reload the page to play again.'
     until = deadline(20)
-    while browser.evaluate('qtLoader.status') != 'Exited':
+    said = 'document.getElementById("notice").innerText.trim()'
+    while browser.evaluate(said) != ended:
         if time.monotonic() > until:
-            raise Failure('after Cancel the game is still %s' %
-                          browser.evaluate('qtLoader.status'))
+            raise Failure('after Cancel the page says %r' % browser.evaluate(said))
         time.sleep(0.1)
-    code = browser.evaluate('qtLoader.exitCode')
-    expect(code == 1, 'Cancel ended the game with status %r' % code)
-    said = browser.evaluate('document.body.innerText').strip()
-    expect(said == 'The game has ended. Reload the page to play again.',
-           'after Cancel the page says %r' % said)
+    expect(browser.evaluate('document.getElementById("board").hidden'),
+           'after Cancel the board is still shown')
 
 
 class Steps:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the game's web page on phones, in Chromium's mobile emulation with touch, and judges
 every step by the rules, as the desktop tab's check does: at 360 x 640 and 412 x 915 CSS pixels
-at three device pixels to each, upright and turned. Then plays it offline, from what its service
+at three device pixels to each, upright and turned, loaded so and turned under the loaded page. Then plays it offline, from what its service
 worker kept, and takes a new release's files, all of them, on the next load.
 
 Usage: play_phone.py PAGE_FOLDER
@@ -16,10 +16,11 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 import play_page  # noqa: E402
-from browser import Browser, Failure, Server  # noqa: E402
+from browser import Browser, Failure, Server, deadline  # noqa: E402
 from play_page import expect, first_cell_failing  # noqa: E402
 from web_page import (PHONES, SILVER, SIZE, VIEWPORT, YELLOW, PhonePage, ScaledLook,  # noqa: E402
-                      release_of, wait_for_worker)
+                      digests_kept, digests_of, kept_files, release_of, wait_for_worker,
+                      worker_anew)
 
 def whole_board_shown(browser, page):
     """The whole board is in the phone's screen, centred across and down, and nothing scrolls."""
@@ -76,6 +77,29 @@ def two_quick_taps(page, scale):
     expect(abs(now - scale) < 1e-6, 'quick taps zoomed the page from %g to %g' % (scale, now))
 
 
+def turns(browser, page, width, height):
+    """Turned under the loaded page and back, the phone shows the whole board again, centred,
+    and a long press marks."""
+    for w, h in ((height, width), (width, height)):
+        browser.phone(w, h)
+        until = deadline(20)
+        while True:
+            try:
+                page.origin = tuple(browser.evaluate(
+                    '(r => [r.x, r.y])(document.getElementById("board").getBoundingClientRect())'))
+                whole_board_shown(browser, page)
+                break
+            except Failure as failure:
+                if time.monotonic() > until:
+                    raise Failure('turned to %d x %d, %s' % (w, h, failure))
+                time.sleep(0.2)
+        page.origin = page.wait_for_board()
+        page.press(15, 15, 'right')
+        page.wait_for(15, 15, YELLOW)
+        page.press(15, 15, 'right')
+        page.wait_for(15, 15, SILVER)
+
+
 def play_on_phones(browser, folder):
     server = Server(folder)
     try:
@@ -91,69 +115,78 @@ def play_every_phone(browser, url):
             browser.phone(w, h)
             page = PhonePage(browser, url)
             scale = whole_board_shown(browser, page)
+            turns(browser, page, w, h)
             touches_that_press_nothing(page, scale)
             two_quick_taps(page, scale)
             play_page.uncover_everything(page, same_pixels=False)
             expect(whole_board_shown(browser, page) == scale, 'a game zoomed the page')
-            print('ok: %s: the whole board at %.3f, centred, a game of taps and long presses '
-                  'by the rules, drags and two-finger touches press nothing' % (name, scale),
-                  flush=True)
+            print('ok: %s: the whole board at %.3f, centred, and again when turned; a game of '
+                  'taps and long presses by the rules; drags and two-finger touches press '
+                  'nothing' % (name, scale), flush=True)
 
 
 def next_release(folder, into):
-    """The page as a new release would bring it: each of its scripts and its page changed, and
-    its worker named anew."""
+    """The page as a new release would bring it: its document and its module changed, and its
+    worker named anew."""
     shutil.copytree(folder, into)
-    for name in ('qtloader.js', 'vantorex.js'):
-        with open(os.path.join(into, name), 'a', encoding='utf-8') as script:
-            script.write('\nwindow.nextRelease = (window.nextRelease || []).concat(%r);\n' % name)
     index = os.path.join(into, 'index.html')
     page = open(index, encoding='utf-8').read()
     open(index, 'w', encoding='utf-8').write(
         page.replace('<title>', '<meta name="release" content="next">\n<title>', 1))
-    worker = os.path.join(into, 'sw.js')
-    old = release_of(folder)
-    code = open(worker, encoding='utf-8').read()
-    open(worker, 'w', encoding='utf-8').write(code.replace(old, old[::-1]))
-    return old[::-1]
+    # A custom section at the module's end, which the module's code never reads.
+    with open(os.path.join(into, 'vantorex-game.wasm'), 'ab') as module:
+        module.write(bytes([0, 5, 4]) + b'next')
+    return worker_anew(into)
+
+
+def first_visit(browser, server, url, release):
+    """A first visit fetches each file once, the worker's own fetches counted, from a server
+    that lets the browser keep nothing; then the worker serves every file the page loads."""
+    PhonePage(browser, url)
+    wait_for_worker(browser, release, serving=False)
+    twice = sorted({path for path in server.asked if server.asked.count(path) > 1})
+    expect(not twice, 'a first visit fetched %s twice: it asked for %s' % (twice, server.asked))
+    del server.asked[:]
+    PhonePage(browser, url)
+    wait_for_worker(browser, release)
+    fetched = [path for path in server.asked if path != '/sw.js']
+    expect(not fetched, 'with the worker installed, a load fetched %s from the server' % fetched)
 
 
 def offline_and_next_release(browser, folder):
     """After one load the page plays with its server gone; served a new release, the page
     takes all of it on the load after the one that found it."""
-    server = Server(folder)
+    server = Server(folder, no_store=True)
     port = server.httpd.server_port
     url = server.url('')
     browser.phone(*PHONES[0])
-    PhonePage(browser, url)
-    release = release_of(folder)
-    # The first load is the network's; the worker keeps its files, and serves the next.
-    browser.navigate(url)
-    wait_for_worker(browser, release)
+    first_visit(browser, server, url, release_of(folder))
+    print('ok: a first visit fetched each file once, and the next load none but the worker',
+          flush=True)
     server.close()
     page = PhonePage(browser, url)
     page.press(8, 8)
     page.wait_until('offline, a tap uncovered nothing',
                     lambda board: ScaledLook(board, 8, 8).colour != SILVER)
-    expect(not browser.evaluate('window.nextRelease'), 'offline, a script of no release ran')
     print('ok: with the server gone, a reload painted the board and played', flush=True)
 
     work = tempfile.mkdtemp(prefix='vantorex-next-release-')
     try:
         copy = os.path.join(work, 'page')
         newer = next_release(folder, copy)
-        server = Server(copy, port)
+        server = Server(copy, port, no_store=True)
         # The load that finds the release still runs the old one, whole.
         PhonePage(browser, url)
-        expect(not browser.evaluate('window.nextRelease'),
-               'the load that found the new release ran its scripts')
+        marked = 'document.querySelector(\'meta[name="release"]\') !== null'
+        expect(not browser.evaluate(marked), 'the load that found the new release ran its page')
         wait_for_worker(browser, newer)
+        names = kept_files(copy)
+        kept, served = digests_kept(browser, newer, names), digests_of(copy, names)
+        stale = [name for name, a, b in zip(names, kept, served) if a != b]
+        expect(not stale, 'the new release\'s worker keeps %s not as the server has them' % stale)
         page = PhonePage(browser, url)
-        scripts = browser.evaluate('window.nextRelease')
-        marked = browser.evaluate('document.querySelector(\'meta[name="release"]\') !== null')
-        expect(scripts == ['qtloader.js', 'vantorex.js'] and marked,
-               'the load after the new release was found ran scripts %s of it, with its page %s'
-               % (scripts, 'new' if marked else 'old'))
+        expect(browser.evaluate(marked), 'the load after the new release was found ran its old '
+               'page')
         page.press(8, 8)
         page.wait_until('in the new release, a tap uncovered nothing',
                         lambda board: ScaledLook(board, 8, 8).colour != SILVER)

@@ -2,7 +2,7 @@
 """Reads the game's web page as a browser's assistive technology does, through Chromium's own
 accessibility tree, and judges by the rules every cell's name and everything the page says.
 
-The board is pressed with the mouse on the canvas and through the cells a reader finds, as a
+The board is pressed with the mouse and through the cells a reader finds, as a
 reader's click and context menu reach them, and the pixels are judged beside the names.
 
 Usage: read_page.py PAGE_FOLDER FAILING_PAGE_FOLDER
@@ -21,15 +21,40 @@ from web_page import RED, SILVER, VIEWPORT, WHITE, YELLOW, Look, Page  # noqa: E
 import reader_words as words  # noqa: E402
 
 CELLS = [(i, j) for i in range(1, 16) for j in range(1, 16)]
-# Notes what the live region says, line by line, as it says it.
+# Notes what the live region says, line by line, as it says it; and every name or line that
+# came in the frame that changed a cell's look, before the board could show the change.
 LISTEN = """
 (() => {
   const region = document.getElementById('said');
   window.heard = [];
+  window.early = [];
+  let frame = 0, changed = -1;
+  const count = () => {
+    frame++;
+    requestAnimationFrame(count);
+  };
+  requestAnimationFrame(count);
+  new MutationObserver((records) => records.forEach((record) => {
+    if (record.attributeName === 'style')
+      changed = frame;
+    else if (frame === changed)
+      early.push(record.target.getAttribute('aria-label'));
+  })).observe(document.getElementById('board'),
+              {subtree: true, attributes: true, attributeFilter: ['style', 'aria-label']});
   new MutationObserver((records) => records.forEach((record) => record.addedNodes.forEach(
-      (line) => heard.push(line.textContent)))).observe(region, {childList: true});
+      (line) => {
+        heard.push(line.textContent);
+        if (frame === changed)
+          early.push(line.textContent);
+      }))).observe(region, {childList: true});
 })()
 """
+
+
+def cell_script(cell, then):
+    """A script that does `then` to the cell a reader finds at that row and column."""
+    return 'document.querySelectorAll("[role=row]")[%d].children[%d].%s' % (
+        cell[0] - 1, cell[1] - 1, then)
 
 
 def ax_value(node, key):
@@ -130,7 +155,7 @@ class Play:
             time.sleep(0.05)
 
     def press(self, cell, how):
-        """Presses the cell: 'left', 'right', 'middle' with the mouse on the canvas, 'click' or
+        """Presses the cell: 'left', 'right', 'middle' with the mouse, 'click' or
         'menu' as a reader does on the cell it finds, 'double right' twice at once."""
         before_board, before_names = self.page.board(), self.reader.board()
         said = len(self.reader.heard())
@@ -142,9 +167,7 @@ class Play:
             event = ('click()' if how == 'click' else
                      "dispatchEvent(new MouseEvent('contextmenu', "
                      "{bubbles: true, cancelable: true}))")
-            self.page.browser.evaluate(
-                'document.getElementById("cells").children[%d].children[%d].%s' % (
-                    cell[0] - 1, cell[1] - 1, event))
+            self.page.browser.evaluate(cell_script(cell, event))
         presses = {'middle': 0, 'double right': 2}.get(how, 1)
         what = '%s press on %d,%d' % (how, *cell)
         if presses == 0:
@@ -167,6 +190,16 @@ class Play:
         expect(not changed, 'a %s changed %s too' % (what, changed))
         expect(len(self.reader.heard()) == said + presses, 'a %s was said %d times: %s' % (
             what, len(self.reader.heard()) - said, self.reader.heard()[said:]))
+        lines = self.page.browser.evaluate('document.getElementById("said").children.length')
+        expect(lines == 1, 'after a %s the live region holds %d lines' % (what, lines))
+        early = self.page.browser.evaluate('early')
+        expect(not early, 'a reader was told %r before the board showed the change' % early[:1])
+        before, after = Look(before_board, *cell), Look(board, *cell)
+        if how in ('right', 'menu'):
+            wanted = SILVER if before.colour == YELLOW else YELLOW
+            expect(after.colour == wanted, 'a %s left the cell showing %s' % (what, after))
+        elif how in ('left', 'click') and before.colour == SILVER:
+            expect(after.colour in (WHITE, RED), 'a %s left the cell showing %s' % (what, after))
         return heard[-1]
 
     def after_nothing(self, what, said):
@@ -196,9 +229,6 @@ def the_grid(page):
     regions = reader.live_region()
     expect(len(regions) == 1, 'the page has %d polite live regions besides the board' %
            len(regions))
-    canvases = [n for n in reader.tree().values()
-                if ax_value(n, 'role') == 'Canvas' and not n['ignored']]
-    expect(not canvases, 'the canvas shows to a reader beside the grid')
     # Where a reader's pointer commands click, the cell they name is under it.
     places = page.browser.evaluate(
         '[...document.querySelectorAll("[role=gridcell]")].map(c => (r => [r.x, r.y, r.width, '
@@ -207,7 +237,7 @@ def the_grid(page):
         left, top = page.centre(*cell)
         wanted = [left - 15, top - 15, 30, 30]
         expect([round(v) for v in place] == wanted, 'the reader finds cell %d,%d at %s, '
-               'not over the canvas\'s cell at %s' % (*cell, place, wanted))
+               'not over the cell drawn at %s' % (*cell, place, wanted))
 
 
 def presses_by_the_rules(page):
@@ -250,22 +280,33 @@ def presses_by_the_rules(page):
 
 def reader_waits_for_the_dialog(browser, url):
     """A dialog that waits for its answer holds back a reader's presses, as it does the
-    mouse's."""
+    mouse's, and is all a reader finds until it is answered."""
     page = Page(browser, url)
     reader = Reader(browser)
     page.press(8, 8)
-    dialog_buttons(browser)
-    for i, j in ((15, 1), (1, 15)):
-        browser.evaluate('document.getElementById("cells").children[%d].children[%d].click()'
-                         % (i - 1, j - 1))
+    buttons = dialog_buttons(browser)
+    for cell in ((15, 1), (1, 15)):
+        browser.evaluate(cell_script(cell, 'click()'))
     time.sleep(1)
-    names = reader.board()
+    grids = [n for n in reader.tree().values() if ax_value(n, 'role') == 'grid'
+             and not n['ignored']]
+    expect(not grids, 'beside the error dialog, a reader still finds the board')
+    expect(Look(page.board(), 15, 1).colour == SILVER, 'a reader\'s press beside the error '
+           'dialog uncovered 15,1')
+    browser.press(*buttons['OK'])
+    until = deadline(20)
+    while True:
+        try:
+            names = reader.board()
+            break
+        except Failure:
+            if time.monotonic() > until:
+                raise
+            time.sleep(0.1)
     expect(names[(15, 1)] == words.name(15, 1, words.COVERED)
            and names[(1, 15)] == words.name(1, 15, words.COVERED),
            'beside the error dialog, a reader\'s press reached a cell: %s, %s' % (
                names[(15, 1)], names[(1, 15)]))
-    expect(Look(page.board(), 15, 1).colour == SILVER, 'a reader\'s press beside the error '
-           'dialog uncovered 15,1')
 
 
 def main():
@@ -275,7 +316,7 @@ def main():
     try:
         step = Steps()
         page = Page(browser, pages.url('index.html'))
-        step('a reader finds a grid of 15 rows of 15 covered cells, each over its own', lambda:
+        step('a reader finds a grid of 15 rows of 15 covered cells, each where it is drawn', lambda:
              the_grid(page))
         step('the grid adds nothing to the covered board\'s pixels', lambda: covered_board(page))
         step('every press is said once, and names follow the board, by the rules', lambda:

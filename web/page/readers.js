@@ -1,0 +1,26 @@
+// The board as a screen reader knows it: the grid's cells, named as a desktop reader hears
+// them, and a polite live region that says what each press did.
+const readers = {
+  said: document.getElementById('said'),
+
+  nameAll() {
+    for (const cell of board.cells) {
+      const name = game.name(Number(cell.dataset.row), Number(cell.dataset.column));
+      if (cell.getAttribute('aria-label') !== name)
+        cell.setAttribute('aria-label', name);
+    }
+  },
+
+  // A reader looking at the board finds the change it hears of: the names and the words wait
+  // until the frame that shows the press has been painted.
+  tell(announcement) {
+    requestAnimationFrame(() => setTimeout(() => {
+      this.nameAll();
+      // A new line each time, in place of the last, so that a press that says what the last
+      // one did is heard again.
+      const line = document.createElement('p');
+      line.textContent = announcement;
+      this.said.replaceChildren(line);
+    }));
+  },
+};

@@ -1,0 +1,63 @@
+// A service worker keeps the page's files, so that the game plays with the network gone. On a
+// first visit it is given what the page has already fetched, and the browser is told of the
+// page's icons and manifest only once the worker serves the page, so that no file comes twice.
+// A new release's worker takes over only once this page runs with all of its own files, and
+// the next load then has the new release's, all of them.
+const worker = {
+  staged: 'vantorex-staged',
+  registration: null,
+
+  // Keeps copies of responses the page fetched itself, while no worker serves the page yet.
+  stage(responses) {
+    if (!('serviceWorker' in navigator) || !self.caches || navigator.serviceWorker.controller)
+      return Promise.resolve();
+    return caches.open(this.staged)
+      .then((cache) => Promise.all(responses.map(([name, response]) => cache.put(name, response))))
+      .catch(() => {});
+  },
+
+  start(staging) {
+    if (!('serviceWorker' in navigator))
+      return this.link();
+    const service = navigator.serviceWorker;
+    if (service.controller)
+      this.link();
+    else
+      service.addEventListener('controllerchange', () => this.link(), {once: true});
+    staging.then(() => service.register('sw.js')).then((registration) => {
+      this.registration = registration;
+      if (registration.active && !service.controller)
+        this.link();
+      registration.addEventListener('updatefound', () => {
+        const installing = registration.installing;
+        installing.addEventListener('statechange', () => {
+          if (installing.state === 'installed')
+            this.takeOver();
+          else if (installing.state === 'redundant' && !service.controller)
+            this.link();
+        });
+      });
+      this.takeOver();
+      // Each load asks the server for a new release; offline, the answer is none.
+      registration.update().catch(() => {});
+    }, () => this.link());
+  },
+
+  link() {
+    if (document.querySelector('link[rel="manifest"]'))
+      return;
+    Object.assign(document.querySelector('link[rel="icon"]'),
+                  {href: 'vantorex-32.png', sizes: '32x32', type: 'image/png'});
+    const links = [
+      {rel: 'apple-touch-icon', href: 'vantorex-192.png'},
+      {rel: 'manifest', href: 'vantorex.webmanifest'},
+    ];
+    for (const attributes of links)
+      document.head.append(Object.assign(document.createElement('link'), attributes));
+  },
+
+  takeOver() {
+    if (this.registration && this.registration.waiting)
+      this.registration.waiting.postMessage('take over');
+  },
+};
