@@ -1,21 +1,19 @@
 #!/bin/bash
 # Builds every tool that .ci/run takes from ../shared, from their sources, at fixed prefixes in
 # /opt, and leaves the archives as ../shared lays them out: OUTPUT/windows/ holds the trimmed and
-# the full static Qt 5.15 for 32-bit and 64-bit Windows and the WoW64 Wine, OUTPUT/web/ the Qt
-# for the browser.
+# the full static Qt 5.15 for 32-bit and 64-bit Windows and the WoW64 Wine.
 #   bash scripts/build-tools.sh SOURCES OUTPUT [REFERENCE]
 # SOURCES holds qtbase-everywhere-src-5.15.13.tar.xz, wine_10.0~repack.orig.tar.xz and
-# wine_10.0~repack-6.debian.tar.xz, as ../shared/windows/ does; the Qt for the browser is built
-# from Debian 12's own qt6-base source package. Runs as root, or with sudo, for the prefixes in
-# /opt. On 13 cores it took 29 minutes in all: each Qt for Windows 3 or 4, the Qt for the browser
-# 2 and a half, the Wine 13. Given REFERENCE, a folder laid out as ../shared is, it then compares
+# wine_10.0~repack-6.debian.tar.xz, as ../shared/windows/ does. Runs as root, or with sudo, for
+# the prefixes in /opt. On 13 cores it took 29 minutes in all, with a Qt for the browser the web
+# page no longer needs: each Qt for Windows 3 or 4, the Wine 13. Given REFERENCE, a folder laid out as ../shared is, it then compares
 # each archive with the one there: the same bytes, or how many of their files differ, and which.
 set -euo pipefail
 source "$(dirname "$0")/lib/builds.sh"
 sources=$(realpath "$1")
 output=$(realpath -m "$2")
 reference=${3:+$(realpath "$3")}
-mkdir -p "$output/windows" "$output/web"
+mkdir -p "$output/windows"
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 
@@ -37,12 +35,10 @@ for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
         "$project_root/scripts/build-windows-qt.sh" --full "$qt_source" \
         "/opt/qt-5.15.13-static-$triple" "$triple"
 done
-build_in_opt qt-6.4.2-lite-wasm32 web bash "$project_root/scripts/build-wasm-qt.sh" \
-    /opt/qt-6.4.2-lite-wasm32
 bash "$project_root/scripts/build-wine-wow64.sh" "$sources" \
     "$output/windows/wine-10.0-wow64-x86_64-debian12.tar.xz"
 echo "every tool CI takes is in $output"
-(cd "$output" && sha256sum windows/*.tar.xz web/*.tar.xz)
+(cd "$output" && sha256sum windows/*.tar.xz)
 [[ -n $reference ]] || exit 0
 
 # compare ARCHIVE: the built archive against the reference's of the same name.
@@ -70,6 +66,6 @@ compare() {
         | sed -n 's/^> [0-9a-f]*  /    /p' | head -n 5 || true
     rm -rf "$work"
 }
-for archive in "$output"/windows/*.tar.xz "$output"/web/*.tar.xz; do
+for archive in "$output"/windows/*.tar.xz; do
     compare "${archive#"$output"/}"
 done

@@ -2,12 +2,11 @@
 # Makes a release of the checkout's commit in dist/: the source archive, the Debian package, the
 # zips and installers for 32-bit and 64-bit Windows, the web page's zip, and SHA256SUMS. The same
 # commit gives the same bytes whoever builds it, wherever and whenever. The Qts are named as for
-# the test command: the static ones for Windows by VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64,
-# the one for the browser by VANTOREX_WASM_QT (each a prefix or a .tar.xz of one). A release is
-# made with the trimmed Qts that scripts/build-windows-qt.sh and scripts/build-wasm-qt.sh build;
-# a full Qt is taken too, with a warning, as its games are larger.
-#   bash scripts/release.sh [--without-web]
-# --without-web leaves the web zip out, for a machine with no Qt for the browser.
+# the test command: the static ones for Windows by VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64
+# (each a prefix or a .tar.xz of one). A release is made with the trimmed Qts that
+# scripts/build-windows-qt.sh builds; a full Qt is taken too, with a warning, as its games are
+# larger. The web page needs no Qt: it is built with the Linux game.
+#   bash scripts/release.sh
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 refuse() {
@@ -15,12 +14,7 @@ refuse() {
     exit 1
 }
 cd "$project_root"
-web=yes
-case ${1:-} in
-    --without-web) web= ;;
-    '') ;;
-    *) refuse "unknown option $1; the one option is --without-web" ;;
-esac
+[[ $# -eq 0 ]] || refuse "it takes no arguments"
 
 # A release is what a commit describes, and nothing else.
 git rev-parse --verify -q HEAD >/dev/null || refuse "$project_root is not a git checkout"
@@ -30,12 +24,9 @@ for variable in VANTOREX_WINDOWS_QT VANTOREX_WINDOWS_QT64; do
     [[ -n ${!variable:-} && -e ${!variable} ]] \
         || refuse "$variable names no static Qt for Windows (a prefix or a .tar.xz of one)"
 done
-if [[ -n $web && ( -z ${VANTOREX_WASM_QT:-} || ! -e $VANTOREX_WASM_QT ) ]]; then
-    refuse "VANTOREX_WASM_QT names no Qt for the browser (a prefix or a .tar.xz of one);" \
-        "--without-web leaves the web zip out"
-fi
 
-ensure_packages "${build_packages[@]}" "${windows_packages[@]}" "${installer_packages[@]}" dpkg-dev
+ensure_packages "${build_packages[@]}" "${web_packages[@]}" "${windows_packages[@]}" \
+    "${installer_packages[@]}" dpkg-dev
 
 # Whatever the builder's clock, time zone, locale and umask, the artefacts are the commit's.
 export SOURCE_DATE_EPOCH
@@ -55,7 +46,7 @@ git archive --format=tar --prefix="vantorex-$version/" HEAD | xz -9 -T1 >"$dist/
 
 configure_and_build "$work/linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 (cd "$work/linux" && cpack -G DEB >/dev/null)
-cp "$work/linux/vantorex_${version}_amd64.deb" "$dist/"
+cp "$work/linux/vantorex_${version}_amd64.deb" "$work/linux/vantorex-$version-web.zip" "$dist/"
 
 # release_windows TRIPLE QT NAME: the zip and the installer for one Windows machine.
 release_windows() {
@@ -77,14 +68,6 @@ warn_if_untrimmed VANTOREX_WINDOWS_QT scripts/build-windows-qt.sh "games are"
 warn_if_untrimmed VANTOREX_WINDOWS_QT64 scripts/build-windows-qt.sh "games are"
 release_windows i686-w64-mingw32 "$VANTOREX_WINDOWS_QT" win32
 release_windows x86_64-w64-mingw32 "$VANTOREX_WINDOWS_QT64" win64
-
-if [[ -n $web ]]; then
-    ensure_packages "${wasm_packages[@]}"
-    warn_if_untrimmed VANTOREX_WASM_QT scripts/build-wasm-qt.sh "page is"
-    web_configure_and_build "$VANTOREX_WASM_QT" "$work/web" -DBUILD_TESTING=OFF >/dev/null
-    (cd "$work/web" && cpack -G ZIP >/dev/null)
-    cp "$work/web/vantorex-$version-web.zip" "$dist/"
-fi
 
 (cd "$dist" && sha256sum -- vantorex* >SHA256SUMS)
 echo "dist/ holds the release of $(git rev-parse --short HEAD), version $version:"

@@ -1,8 +1,7 @@
 #!/bin/bash
 # Installs what is missing, then builds and runs every test in three configurations: Qt 6,
-# Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and Qt 5.15; then, where
-# VANTOREX_WASM_QT names a Qt for the browser (a prefix or a .tar.xz of one, as
-# scripts/build-wasm-qt.sh makes), it builds the web page and plays it in Chromium.
+# Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and Qt 5.15. The Qt 6 configuration
+# also builds the web page, its module with emscripten, and plays it in Chromium.
 # The Qt 6 configuration also holds the Windows checks, where static Qts for Windows are given (a
 # prefix or a .tar.xz of one): VANTOREX_WINDOWS_QT for 32-bit and VANTOREX_WINDOWS_QT64 for
 # 64-bit Windows. They cross-build the Windows game and check it, its zip and its installer;
@@ -28,12 +27,11 @@ packages=("${build_packages[@]}" "${desktop_check_packages[@]}" "${reader_packag
     desktop-file-utils appstream lintian dpkg-dev binutils-mingw-w64-i686 icoutils
     qt6-wayland weston qt6ct qt5ct xdotool orca speech-dispatcher clang-format python3-pyflakes
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils "${emulated_pc_packages[@]}"
-    "${wasm_packages[@]}")
+    "${web_packages[@]}" "${browser_packages[@]}")
 windows=${VANTOREX_WINDOWS_QT:-}${VANTOREX_WINDOWS_QT64:-}
 [[ -z $windows ]] || packages+=("${windows_packages[@]}" "${installer_packages[@]}" unzip
     diffoscope-minimal)
 [[ -z $windows || -z ${VANTOREX_WINDOWS_WINE:-} ]] || packages+=("${wine_packages[@]}")
-[[ -z ${VANTOREX_WASM_QT:-} ]] || packages+=("${browser_packages[@]}")
 ensure_packages "${packages[@]}"
 
 # The Windows checks are listed only where their tools are given; each is always set, so that
@@ -46,7 +44,7 @@ windows_options=(-DVANTOREX_WINDOWS_QT="${VANTOREX_WINDOWS_QT:-}"
     -DVANTOREX_WINDOWS_QT64="${VANTOREX_WINDOWS_QT64:-}"
     -DVANTOREX_WINDOWS_FULL_QT="${VANTOREX_WINDOWS_FULL_QT:-}"
     -DVANTOREX_WINDOWS_FULL_QT64="${VANTOREX_WINDOWS_FULL_QT64:-}"
-    -DVANTOREX_WINDOWS_WINE="$wine" -DVANTOREX_WASM_QT="${VANTOREX_WASM_QT:-}")
+    -DVANTOREX_WINDOWS_WINE="$wine")
 
 echo "== Qt 6"
 if [[ -z $windows ]]; then
@@ -72,22 +70,14 @@ echo "== Qt 6 with sanitizers"
 configure_and_build "$project_root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_SANITIZE=ON
 # The memory soak is left out here, as the sanitizers' quarantine makes resident memory grow,
 # and so are packaging, the style and the Windows checks' own logic, which the first
-# configuration covers.
+# configuration covers, as does the page, whose checks play it in the browser.
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 LSAN_OPTIONS="suppressions=$project_root/harness/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$project_root/build/asan" --output-on-failure \
-        --label-exclude 'memory|packaging|style|windows'
+        --label-exclude 'memory|packaging|style|windows|page'
 
 echo "== Qt 5.15"
 configure_and_build "$project_root/build/qt5" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_QT=Qt5
 ctest --test-dir "$project_root/build/qt5" --output-on-failure \
-    --label-exclude 'packaging|style|windows'
-
-echo "== Web page"
-if [[ -z ${VANTOREX_WASM_QT:-} ]]; then
-    echo "skipped: VANTOREX_WASM_QT names no Qt for the browser, as scripts/build-wasm-qt.sh makes"
-else
-    web_configure_and_build "$VANTOREX_WASM_QT" "$project_root/build/web"
-    ctest --test-dir "$project_root/build/web" --output-on-failure
-fi
+    --label-exclude 'packaging|style|windows|page'

@@ -59,10 +59,12 @@ build_packages=(cmake ninja-build g++ qt6-base-dev)
 desktop_check_packages=(qtbase5-dev xvfb openbox libx11-dev libxtst-dev)
 # A private session and accessibility bus, and the AT-SPI client that reads them.
 reader_packages=(dbus at-spi2-core python3-pyatspi)
-# emscripten's optimiser needs Debian's acorn, and the game's module is played in Node; the page
-# is played in Debian's Chromium, whose sandbox helper lets it run sandboxed for a user where the
+# The web page: emscripten builds the game's module, its optimiser needs Debian's acorn, and the
+# module is played in Node; fonttools cuts the captions' font from DejaVu Sans Bold. The page is
+# played in Debian's Chromium, whose sandbox helper lets it run sandboxed for a user where the
 # kernel gives it no namespaces.
-wasm_packages=(cmake ninja-build emscripten node-acorn nodejs)
+web_packages=(cmake ninja-build emscripten node-acorn nodejs fonttools python3-brotli
+    fonts-dejavu-core)
 browser_packages=(chromium chromium-sandbox python3-websocket python3-pil)
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
 # The Windows Installer packages: wixl builds them, msitools reads them back, and faketime gives

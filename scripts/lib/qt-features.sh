@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# The Qt features both trimmed Qts leave out, the Windows one and the one for the browser, as
-# nothing of the game or its tests uses them; each Qt's script adds those of its own.
+# The Qt features the trimmed Qts for Windows leave out, as nothing of the game or its tests uses
+# them; the Qt's script adds those of its own.
 trimmed_qt_features_off=(
     # Core
     gestures mimetype-database process sharedmemory systemsemaphore filesystemwatcher

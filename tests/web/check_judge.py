@@ -9,11 +9,12 @@ without its service worker, one whose worker fetches from the network first, and
 fetches its files twice on a first visit; and, for a reader, a board hidden
 from it, cells away from where they are drawn, names that do not follow the board, a press said
 twice, a spread said without its count, a live region that gains a line per press, a reader told
-before the board shows the change, and a context menu that uncovers. Each wrong page is the
+before the board shows the change, and a context menu that uncovers; and, for axe-core, a page
+that names no language. Each wrong page is the
 release's page with a script or a style put in, or a line taken out or changed, and its worker
 made again around it.
 
-Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER
+Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER AXE_SCRIPT
 """
 
 import os
@@ -25,6 +26,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
+import check_axe  # noqa: E402
 import play_page  # noqa: E402
 import play_phone  # noqa: E402
 import read_page  # noqa: E402
@@ -187,7 +189,7 @@ def judge_reader(page_folder, work):
 
 
 def main():
-    page_folder, failing_folder = sys.argv[1:3]
+    page_folder, failing_folder, axe = sys.argv[1:4]
     work = tempfile.mkdtemp(prefix='vantorex-wrong-pages-')
     browser = Browser(*VIEWPORT)
     servers = []
@@ -245,6 +247,10 @@ def main():
         browser.close()
         judge_phones(page_folder, work)
         judge_reader(page_folder, work)
+        expect_failure('a page that names no language', lambda: check_axe.judge(wrong_copy(
+            page_folder, os.path.join(work, 'no-language'), change=('<html lang="en">',
+                                                                    '<html>')), axe),
+            'on a 360 x 640 phone, axe-core finds html-has-lang')
     except Failure as failure:
         print('web judge: %s' % failure, flush=True)
         return 1

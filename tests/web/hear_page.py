@@ -84,9 +84,14 @@ def main():
         click_beside_the_board(browser)
         orca.await_speech(r"Vantorex", "the page, once clicked")
 
-        # Orca's caret goes into the board, one cell at a time.
+        # Orca's caret goes down into the board, one cell at a time.
         orca.keys("Down")
-        orca.await_speech(r"^%s\b" % words.name(1, 1, words.COVERED), "the first line down")
+        first = r"^%s\b" % words.name(1, 1, words.COVERED)
+        # From above the title, the title comes first.
+        orca.await_speech(r"^Vantorex\.$|" + first, "the first line down")
+        if not any(re.search(first, said) for said in orca.heard_since_mark()):
+            orca.keys("Down")
+            orca.await_speech(first, "the line below the title")
         orca.keys("Right")
         orca.await_speech(r"^%s\b" % words.name(1, 2, words.COVERED), "a step right")
         print("PASS: the caret went to row 1, column 1, and one step right to column 2")

@@ -3,8 +3,7 @@
 # second in another time zone, locale and umask, on another file system where /dev/shm is one,
 # and minutes after the first, and compares the two dist/ folders byte for byte, showing where
 # any two files differ; then checks SHA256SUMS as a player would.
-# Arguments: the checkout. The static Qts come from VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64,
-# and the Qt for the browser from VANTOREX_WASM_QT; without it, the release has no web zip.
+# Arguments: the checkout. The static Qts come from VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64.
 set -euo pipefail
 checkout=$1
 fail() {
@@ -20,19 +19,15 @@ trap 'rm -rf "$work" "$elsewhere"' EXIT
 first=$work/first/vantorex
 second=$elsewhere/somewhere/else/deeper/vantorex-copy
 
-options=()
-[[ -n ${VANTOREX_WASM_QT:-} ]] || options=(--without-web)
 (umask 022 && git clone -q "$checkout" "$first")
 (cd "$first" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 \
-    bash scripts/release.sh "${options[@]}" >/dev/null)
+    bash scripts/release.sh >/dev/null)
 (umask 077 && git clone -q "$checkout" "$second")
 (cd "$second" && umask 077 && TZ=Pacific/Kiritimati LC_ALL=POSIX \
-    bash scripts/release.sh "${options[@]}" >/dev/null)
+    bash scripts/release.sh >/dev/null)
 
 version=$(source "$first/scripts/lib.sh" && project_version)
-web=
-[[ -n ${VANTOREX_WASM_QT:-} ]] && web=" vantorex-$version-web.zip"
-expected="SHA256SUMS$web vantorex-$version-win32.msi vantorex-$version-win32.zip \
+expected="SHA256SUMS vantorex-$version-web.zip vantorex-$version-win32.msi vantorex-$version-win32.zip \
 vantorex-$version-win64.msi vantorex-$version-win64.zip vantorex-$version.tar.xz \
 vantorex_${version}_amd64.deb"
 for dist in "$first/dist" "$second/dist"; do

@@ -4,6 +4,10 @@
 // context menu come with no pointer, and are the left and right presses.
 const uncover = 0, mark = 1;
 const input = {
+  // The click and the menu a mouse press brings after it, which are the press itself.
+  owed: {click: false, menu: false},
+  settling: 0,
+
   attach() {
     const element = board.element;
     // A button pressed while another is held comes as a pointer move, not a pointer down.
@@ -12,14 +16,22 @@ const input = {
       if (event.button !== -1)
         this.pressed(event);
     });
-    element.addEventListener('click', (event) => {
-      if (!this.fromPointer(event))
-        this.pressAt(event.target, uncover);
+    // A click or a menu owed to a press released off the board never comes.
+    addEventListener('pointerup', () => {
+      clearTimeout(this.settling);
+      this.settling = setTimeout(() => this.owed = {click: false, menu: false}, 500);
     });
+    // On each cell, so that readers offer a click of the cell itself.
+    for (const cell of board.cells) {
+      cell.addEventListener('click', (event) => {
+        if (!this.paid(event, 'click'))
+          this.pressAt(event.target, uncover);
+      });
+    }
     element.addEventListener('contextmenu', (event) => {
       // The browser's own menu would cover the board.
       event.preventDefault();
-      if (!this.fromPointer(event))
+      if (!this.paid(event, 'menu'))
         this.pressAt(event.target, mark);
     });
     // On Linux the middle button pastes, and scrolls on other systems.
@@ -30,9 +42,13 @@ const input = {
     element.addEventListener('auxclick', (event) => event.preventDefault());
   },
 
-  // A press's own click and menu follow it from the mouse, a touch's from the touch.
-  fromPointer(event) {
-    return ['mouse', 'pen', 'touch'].includes(event.pointerType);
+  // Whether the event is one a press of the mouse or a touch has already acted on.
+  paid(event, kind) {
+    if (event.pointerType === 'touch' || event.pointerType === 'pen')
+      return true;
+    const owed = this.owed[kind];
+    this.owed[kind] = false;
+    return owed;
   },
 
   pressed(event) {
@@ -42,6 +58,8 @@ const input = {
     const bit = {0: 1, 2: 2}[event.button];
     if (bit === undefined || !(event.buttons & bit))
       return;
+    clearTimeout(this.settling);
+    this.owed[event.button === 0 ? 'click' : 'menu'] = true;
     this.pressAt(event.target, event.button === 0 ? uncover : mark);
   },
 
