@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds in Release and prints the benchmark tables: the board with Qt 6, start-up with Qt 6 and
-# with Qt 5.15; where VANTOREX_WASM_QT names a Qt for the browser, the web page's size and load
-# time against a bare window's page; where VANTOREX_WINDOWS_WINE names the WoW64 Wine and
+# with Qt 5.15; the web page's first visit and load times on a slow phone beside a floor page's,
+# and Lighthouse's scores of both; where VANTOREX_WINDOWS_WINE names the WoW64 Wine and
 # VANTOREX_WINDOWS_QT and VANTOREX_WINDOWS_QT64 the static Qts, as for the test command, start-up
 # of each Windows build under that Wine; where VANTOREX_WINDOWS_FULL_QT and
 # VANTOREX_WINDOWS_FULL_QT64 name the full static Qts beside trimmed ones, the sizes and start-up
@@ -35,14 +35,17 @@ echo
 echo
 "$build_qt5/bench/bench_startup" "${1:-31}"
 
-if [[ -n ${VANTOREX_WASM_QT:-} ]]; then
-    ensure_packages "${wasm_packages[@]}" "${browser_packages[@]}"
-    web=$project_root/build/bench-web
-    web_configure_and_build "$VANTOREX_WASM_QT" "$web" -DVANTOREX_BENCH=ON >/dev/null
-    echo
-    /usr/bin/python3 "$project_root/bench/web_load.py" "$web/page" "$web/bench/baseline" \
-        "${1:-31}"
-fi
+# Lighthouse as the lock file pins it, in the build folder.
+ensure_packages "${web_packages[@]}" "${browser_packages[@]}"
+cmake --build "$build" --target vantorex_page >/dev/null
+mkdir -p "$build/npm"
+cp "$project_root/bench/npm/package.json" "$project_root/bench/npm/package-lock.json" \
+    "$build/npm/"
+npm_config_cache=$build/npm/cache npm ci --ignore-scripts --no-audit --no-fund \
+    --prefix "$build/npm" >/dev/null
+echo
+/usr/bin/python3 "$project_root/bench/web_load.py" "$build/web/page" 5 \
+    "$build/npm/node_modules/lighthouse/cli/index.js"
 
 [[ -n ${VANTOREX_WINDOWS_WINE:-} ]] || exit 0
 ensure_packages "${windows_packages[@]}" "${wine_packages[@]}" "${installer_packages[@]}"

@@ -1,149 +1,276 @@
 #!/usr/bin/env python3
-"""The game's web page beside a bare 225-label window's, built with the same Qt: what each page
-transfers, raw and gzipped, and how long headless Chromium takes from navigation to showing the
-covered board, over alternated loads with the browser's cache and the pages' service workers
-off. Then the game's page on a phone (360 x 640 CSS pixels, three device pixels to each): the
-same time from the network, and from what its service worker kept after the first load.
+"""The game's web page beside a floor page, a bare page of the same board's 225 plain elements
+with no rules, in the same run: what a first visit moves, and how long a phone on a slow network
+takes to show the board and the first press, on a first and a repeat visit; then Lighthouse's
+scores, where Lighthouse is given. Each figure is printed with its ratio to the floor's, and
+each target's line says whether it holds.
 
-Usage: web_load.py GAME_PAGE_FOLDER BARE_PAGE_FOLDER [LOADS_OF_EACH]
+The network is one shared link, as a phone's is: the pages and the service worker are served by
+one server that sends every connection's bytes through the same 1.6 Mbps, takes requests
+through 750 kbps, answers each request a round trip of 150 ms after it comes and each new
+connection one round trip after it opens; it gzips what a static host gzips, and tells the
+browser to keep nothing, so that its own cache stands in for no worker. The CPU is slowed 4x.
+
+Usage: web_load.py PAGE_FOLDER [VISITS] [LIGHTHOUSE_CLI]
 """
 
 import gzip
+import json
 import os
-import re
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'harness'))
-from browser import Browser, Failure, Server, deadline  # noqa: E402
-from web_page import (PHONES, SIZE, VIEWPORT, PhonePage, is_covered, release_of,  # noqa: E402
-                      wait_for_worker)
+from browser import Browser, Failure, QuietHandler, Server, chromium_path, deadline  # noqa: E402
+from web_page import PHONES, cell_rect, release_of, wait_for_worker  # noqa: E402
+
+DOWN_BPS, UP_BPS, ROUND_TRIP = 1_600_000, 750_000, 0.150
+COMPRESSED = ('.html', '.js', '.wasm', '.webmanifest', '.json', '.svg')
+
+# The floor: the board's 225 cells where the game's page draws them, and nothing else. A press
+# colours the cell it falls on, so that the first press shows as the game's does.
+FLOOR = '''<!doctype html>
+<html lang="en"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"><title>Floor</title>
+<style>body{margin:0;background:#808080}main{display:flex;min-height:100vh}
+#board{position:relative;flex:none;margin:auto;width:505px;height:505px;background:#efefef}
+#board div{position:absolute;width:30px;height:30px;background:#c0c0c0}</style></head>
+<body><main><div id="board" role="grid" aria-label="Board">%s</div></main>
+<script>document.getElementById('board').addEventListener('pointerdown',
+(e) => { if (e.target !== e.currentTarget) e.target.style.background = '#fff'; });</script>
+</body></html>
+'''
+
+# Runs in every page before its own scripts: notes when a frame first has the 225 cells shown,
+# and when a frame first shows cell 8,8 changed, in milliseconds from the navigation.
+PROBE = '''
+(() => {
+  window.shown = {};
+  const cells = () => document.querySelectorAll('#board [role="gridcell"]');
+  const watch = () => {
+    const all = cells(), board = document.getElementById('board');
+    if (!shown.board && all.length === 225 && board && !board.hidden && board.offsetWidth)
+      shown.board = performance.now();
+    const cell = all[7 * 15 + 7];
+    if (shown.board && !shown.press && cell) {
+      const look = getComputedStyle(cell).backgroundColor;
+      shown.covered = shown.covered || look;
+      if (look !== shown.covered)
+        shown.press = performance.now();
+    }
+    if (!shown.press)
+      requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+})();
+'''
 
 
-def page_files(folder, program):
-    """Every file of the page, its program's code first: the worker and what it keeps."""
-    code = open(os.path.join(folder, 'sw.js'), encoding='utf-8').read()
-    kept = re.search(r'^const files = \[(.*)\];$', code, re.M).group(1)
-    names = [name.strip(" '") for name in kept.split(',')]
-    rest = [name for name in names if name not in ('./', program + '.wasm')]
-    return [os.path.join(folder, name) for name in [program + '.wasm', 'sw.js'] + rest]
+class Link:
+    """One link's two directions, shared by every connection: each byte waits its turn."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.free = {'down': 0.0, 'up': 0.0}
+
+    def send(self, direction, size):
+        rate = DOWN_BPS if direction == 'down' else UP_BPS
+        with self.lock:
+            start = max(time.monotonic(), self.free[direction])
+            self.free[direction] = start + size * 8 / rate
+            done = self.free[direction]
+        time.sleep(max(0.0, done - time.monotonic()))
 
 
-def sizes(files):
-    raw = sum(os.path.getsize(f) for f in files)
-    packed = sum(len(gzip.compress(open(f, 'rb').read(), 9, mtime=0)) for f in files)
-    return raw, packed
+class SlowHandler(QuietHandler):
+    # Connections are kept open, as a static host keeps them.
+    protocol_version = 'HTTP/1.1'
+
+    def setup(self):
+        super().setup()
+        # The connection's own handshake.
+        time.sleep(ROUND_TRIP)
+
+    def do_GET(self):
+        self.server.link.send('up', len(self.requestline) + sum(
+            len(k) + len(v) + 4 for k, v in self.headers.items()))
+        time.sleep(ROUND_TRIP)
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return
+        body = open(path, 'rb').read()
+        packed = 'gzip' in self.headers.get('Accept-Encoding', '') and path.endswith(COMPRESSED)
+        if packed:
+            body = gzip.compress(body, 9, mtime=0)
+        self.server.asked.append(self.path)
+        self.server.moved[self.path] = self.server.moved.get(self.path, 0) + len(body)
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Length', str(len(body)))
+        self.send_header('Cache-Control', 'no-store')
+        if packed:
+            self.send_header('Content-Encoding', 'gzip')
+        self.end_headers()
+        for start in range(0, len(body), 1460):
+            chunk = body[start:start + 1460]
+            self.server.link.send('down', len(chunk))
+            self.wfile.write(chunk)
 
 
-def load_time(browser, url):
-    """Milliseconds from asking for the page to a screenshot showing its covered board."""
-    origin = ((VIEWPORT[0] - SIZE) // 2, (VIEWPORT[1] - SIZE) // 2)
-    browser.navigate('about:blank')
-    started = time.monotonic()
+class SlowServer(Server):
+    def __init__(self, folder):
+        super().__init__(folder, handler=SlowHandler)
+        self.httpd.link = Link()
+        self.httpd.moved = self.moved = {}
+
+
+def floor_folder(work):
+    folder = os.path.join(work, 'floor')
+    os.makedirs(folder)
+    cells = ''.join('<div role="gridcell" style="left:%dpx;top:%dpx"></div>' % cell_rect(i, j)[:2]
+                    for i in range(1, 16) for j in range(1, 16))
+    open(os.path.join(folder, 'index.html'), 'w', encoding='utf-8').write(FLOOR % cells)
+    return folder
+
+
+def visit(browser, url):
+    """Milliseconds from the navigation to the board shown and to the first press shown."""
     browser.navigate(url)
-    until = deadline(120)
+    until = deadline(180)
     while True:
-        try:
-            if is_covered(browser.screenshot((*origin, SIZE, SIZE))):
-                return (time.monotonic() - started) * 1000
-        except Failure as failure:
-            # While the new page is being committed, the tab has no page to capture.
-            if 'Not attached to an active page' not in str(failure):
-                raise
+        shown = browser.evaluate('window.shown || {}')
+        if shown.get('board'):
+            break
         if time.monotonic() > until:
-            raise Failure('%s showed no covered board within 120 s' % url)
+            raise Failure('%s showed no board within 180 s' % url)
+        time.sleep(0.01)
+    rect = browser.evaluate('(r => [r.x, r.y, r.width])(document.getElementById("board")'
+                            '.getBoundingClientRect())')
+    scale = rect[2] / 505
+    left, top, _, _ = cell_rect(8, 8)
+    browser.tap(rect[0] + (left + 15) * scale, rect[1] + (top + 15) * scale)
+    while True:
+        shown = browser.evaluate('window.shown')
+        if shown.get('press'):
+            return shown['board'], shown['press']
+        if time.monotonic() > until:
+            raise Failure('%s showed no press within 180 s' % url)
+        time.sleep(0.01)
 
 
-def phone_load_time(browser, url):
-    """Milliseconds from asking for the page to a screenshot of the phone's screen showing its
-    covered board, wherever the page lays it out."""
-    browser.navigate('about:blank')
-    started = time.monotonic()
-    PhonePage(browser, url)
-    return (time.monotonic() - started) * 1000
+def visits(folder, count, worker):
+    """First and repeat visits, each in a browser of its own, with what the first moved."""
+    times = {'first': [], 'repeat': []}
+    moved, twice, fetched = 0, [], []
+    for _ in range(count):
+        server = SlowServer(folder)
+        browser = Browser(*PHONES[0])
+        try:
+            browser.phone(*PHONES[0])
+            browser.send('Emulation.setCPUThrottlingRate', rate=4)
+            browser.send('Page.addScriptToEvaluateOnNewDocument', source=PROBE)
+            url = server.url('')
+            times['first'].append(visit(browser, url))
+            if worker:
+                wait_for_worker(browser, release_of(folder), serving=False)
+                # What the page links once the worker serves it comes through the worker.
+                time.sleep(2)
+            moved = sum(server.moved.values())
+            fetched = [(path, server.moved[path]) for path in server.asked]
+            twice = sorted({p for p in server.asked if server.asked.count(p) > 1})
+            times['repeat'].append(visit(browser, url))
+        finally:
+            browser.close()
+            server.close()
+    return times, moved, twice, fetched
 
 
-def phone_loads(browser, folder, url, loads):
-    """The phone's loads from the network, then from the service worker's cache."""
-    def timed(served_by_worker):
-        took = phone_load_time(browser, url)
-        if browser.evaluate('!!navigator.serviceWorker.controller') != served_by_worker:
-            raise Failure('a load meant to be %s was not' % (
-                'served by the worker' if served_by_worker else 'from the network'))
-        return took
+def lighthouse(cli, folder, runs=3):
+    """Median scores of each preset, and the audits that errored in any run."""
+    server = Server(folder)
+    scores, errored = {}, set()
+    try:
+        for preset in ('mobile', 'desktop'):
+            found = []
+            for _ in range(runs):
+                out = tempfile.mktemp(suffix='.json')
+                flags = '--headless=new --no-sandbox' if os.geteuid() == 0 else '--headless=new'
+                command = ['node', cli, server.url(''), '--quiet', '--output=json',
+                           '--output-path=' + out, '--chrome-flags=' + flags]
+                if preset == 'desktop':
+                    command.append('--preset=desktop')
+                subprocess.run(command, check=True, env={**os.environ,
+                                                         'CHROME_PATH': chromium_path()})
+                report = json.load(open(out, encoding='utf-8'))
+                os.unlink(out)
+                found.append({k: round(c['score'] * 100) for k, c in report['categories'].items()})
+                errored |= {k for k, a in report['audits'].items()
+                            if a.get('scoreDisplayMode') == 'error'}
+            scores[preset] = {k: statistics.median(f[k] for f in found) for k in found[0]}
+    finally:
+        server.close()
+    return scores, sorted(errored)
 
-    browser.phone(*PHONES[0])
-    browser.send('Network.setCacheDisabled', cacheDisabled=True)
-    browser.send('Network.setBypassServiceWorker', bypass=True)
-    phone_load_time(browser, url)
-    network = [timed(False) for _ in range(loads)]
-    browser.send('Network.setBypassServiceWorker', bypass=False)
-    browser.navigate(url)
-    wait_for_worker(browser, release_of(folder))
-    kept = [timed(True) for _ in range(loads)]
-    return network, kept
+
+def row(label, game, floor, target, holds):
+    ratio = '%.2f' % (game / floor) if floor else ''
+    print('| %-44s | %10s | %10s | %6s | %-12s | %-5s |' % (
+        label, '{:,}'.format(round(game)), '{:,}'.format(round(floor)), ratio, target,
+        'holds' if holds else 'MISSED'))
 
 
 def main():
-    game_folder, bare_folder = sys.argv[1:3]
-    loads = int(sys.argv[3]) if len(sys.argv) > 3 else 31
-    game_files, bare_files = page_files(game_folder, 'vantorex'), page_files(bare_folder,
-                                                                              'bench_baseline')
-    game, bare = Server(game_folder), Server(bare_folder)
-    browser = Browser(*VIEWPORT)
-    times = {'game': [], 'bare': []}
+    folder = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    cli = sys.argv[3] if len(sys.argv) > 3 else None
+    work = tempfile.mkdtemp(prefix='vantorex-web-load-')
     try:
-        browser.send('Network.enable')
-        browser.send('Network.setCacheDisabled', cacheDisabled=True)
-        browser.send('Network.setBypassServiceWorker', bypass=True)
-        # One load of each first, which the figures leave out, as the machine warms up.
-        load_time(browser, game.url('index.html'))
-        load_time(browser, bare.url('index.html'))
-        for _ in range(loads):
-            times['game'].append(load_time(browser, game.url('index.html')))
-            times['bare'].append(load_time(browser, bare.url('index.html')))
+        floor = floor_folder(work)
+        game_times, game_moved, twice, first_fetches = visits(folder, count, True)
+        floor_times, floor_moved, _, _ = visits(floor, count, False)
+        print('| %-44s | %10s | %10s | %6s | %-12s | %-5s |' % (
+            'web page, %d visits each, median' % count, 'game', 'floor', 'ratio', 'target',
+            ''))
+        print('|%s|%s|%s|%s|%s|%s|' % ('-' * 46, '-' * 12, '-' * 12, '-' * 8, '-' * 14, '-' * 7))
+        row('bytes a first visit moves, gzipped', game_moved, floor_moved, '<= 60,000',
+            game_moved <= 60000)
+        print('| %-44s | %10s | %10s | %6s | %-12s | %-5s |' % (
+            'URLs fetched twice on a first visit', len(twice), 0, '', 'none',
+            'holds' if not twice else 'MISSED'))
+        for kind in ('first', 'repeat'):
+            for k, what in ((0, 'board shown'), (1, 'first press shown')):
+                game = statistics.median(t[k] for t in game_times[kind])
+                floor_median = statistics.median(t[k] for t in floor_times[kind])
+                row('%s visit: navigation to %s, ms' % (kind, what), game, floor_median,
+                    '<= 2x floor', game <= 2 * floor_median)
+        print('a first visit of the game fetched: %s' % ', '.join(
+            '%s %s' % (path, '{:,}'.format(size)) for path, size in first_fetches))
+        if twice:
+            print('fetched twice: %s' % ', '.join(twice))
+        if cli:
+            print()
+            targets = {'performance': 98, 'accessibility': 100, 'best-practices': 100,
+                       'seo': 100}
+            for name, page in (('game', folder), ('floor', floor)):
+                scores, errored = lighthouse(cli, page)
+                for preset, found in scores.items():
+                    for category, target in targets.items():
+                        score = found[category]
+                        print('| Lighthouse %-7s %-7s %-16s | %4d | target %3d | %s |' % (
+                            name, preset, category, score, target,
+                            'holds' if score >= target or name == 'floor' else 'MISSED'))
+                print('audits that errored on the %s page, counted neither way: %s' % (
+                    name, ', '.join(errored) or 'none'))
     finally:
-        browser.close()
-        game.close()
-        bare.close()
-    game, browser = Server(game_folder), Browser(*VIEWPORT)
-    try:
-        network, kept = phone_loads(browser, game_folder, game.url(''), loads)
-    finally:
-        browser.close()
-        game.close()
-
-    game_wasm, bare_wasm = sizes(game_files[:1]), sizes(bare_files[:1])
-    game_page, bare_page = sizes(game_files), sizes(bare_files)
-    game_median, bare_median = statistics.median(times['game']), statistics.median(times['bare'])
-    rows = [
-        ('.wasm, bytes', game_wasm[0], bare_wasm[0], '5,000,000'),
-        ('.wasm, gzipped', game_wasm[1], bare_wasm[1], ''),
-        ('the page (%d files), bytes' % len(game_files), game_page[0], bare_page[0], ''),
-        ('the page, gzipped', game_page[1], bare_page[1], '2,000,000'),
-        ('navigation to covered board, median ms', round(game_median), round(bare_median), ''),
-        ('  fastest ms', round(min(times['game'])), round(min(times['bare'])), ''),
-        ('  slowest ms', round(max(times['game'])), round(max(times['bare'])), ''),
-    ]
-    print('| %-40s | %12s | %12s | %10s |' % (
-        'web page, %d alternated loads each' % loads, 'game', 'bare window', 'target'))
-    print('|%s|%s|%s|%s|' % ('-' * 42, '-' * 14, '-' * 14, '-' * 12))
-    for label, game_value, bare_value, target in rows:
-        print('| %-40s | %12s | %12s | %10s |' % (label, '{:,}'.format(game_value),
-                                                  '{:,}'.format(bare_value), target))
-    print('| %-40s | %12.3f | %12s | %10s |' % ('median time against the bare window',
-                                                game_median / bare_median, '1', '1.05'))
-    print()
-    print('| %-40s | %12s | %12s |' % ('the page on a %d x %d phone, %d loads' % (
-        *PHONES[0], loads), 'network', 'worker'))
-    print('|%s|%s|%s|' % ('-' * 42, '-' * 14, '-' * 14))
-    for label, pick in (('navigation to covered board, median ms', statistics.median),
-                        ('  fastest ms', min), ('  slowest ms', max)):
-        print('| %-40s | %12s | %12s |' % (label, '{:,}'.format(round(pick(network))),
-                                           '{:,}'.format(round(pick(kept)))))
-    print('| %-40s | %12s | %12.3f |' % ("median from the worker's cache, against", '1',
-                                         statistics.median(kept) / statistics.median(network)))
+        shutil.rmtree(work, ignore_errors=True)
     return 0
 
 

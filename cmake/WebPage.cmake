@@ -21,12 +21,14 @@ configure_file(${SOURCE}/vantorex.webmanifest.in ${FOLDER}/vantorex.webmanifest 
 
 configure_file(${MODULE} ${FOLDER}/vantorex-game.wasm COPYONLY)
 configure_file(${FONT} ${FOLDER}/vantorex-captions.woff2 COPYONLY)
-set(icons "")
-foreach(size 32 192 512)
-    configure_file(${ICONS}/vantorex-${size}.png ${FOLDER} COPYONLY)
-    list(APPEND icons vantorex-${size}.png)
+# The page's icon, the app's, drawn at any size, and the one a phone's home screen takes.
+foreach(icon vantorex-32.png vantorex.svg vantorex-192.png)
+    configure_file(${ICONS}/${icon} ${FOLDER} COPYONLY)
 endforeach()
 
-set(FILES vantorex-game.wasm vantorex-captions.woff2 vantorex.webmanifest ${icons})
+# The home screen's icon is fetched only where it is added; the worker keeps what a page and an
+# installed app show.
+set(FILES vantorex-game.wasm vantorex-captions.woff2 vantorex.webmanifest vantorex-32.png
+    vantorex.svg)
 set(TEMPLATE ${SOURCE}/sw.js.in)
 include(${CMAKE_CURRENT_LIST_DIR}/ServiceWorker.cmake)

@@ -88,8 +88,8 @@ class Server:
     no_store, it tells the browser to keep nothing it serves. `asked` holds every path asked
     for, in turn."""
 
-    def __init__(self, folder, port=0, no_store=False):
-        handler = functools.partial(QuietHandler, directory=folder)
+    def __init__(self, folder, port=0, no_store=False, handler=QuietHandler):
+        handler = functools.partial(handler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
         self.httpd.connections = set()
         self.httpd.no_store = no_store

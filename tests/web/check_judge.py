@@ -102,7 +102,8 @@ def judge_phones(page_folder, work):
 
     on_phone('unfitted', 'a page that leaves a phone its own width', shown,
              'the board at 0, ',
-             take_out=r"\n    this.fit\(\);\n    addEventListener\('resize', \(\) => this.fit\(\)\);")
+             take_out=r"\n    this.fit\(\);\n    addEventListener\('resize', "
+                      r"\(\) => this.fit\(\)\);")
     on_phone('not-down', 'a board centred across but not down', shown, 'the board at ',
              put_in='<style>#board, #notice { margin: 0 auto !important; }</style>')
     on_phone('no-refit', 'a page that does not fit again when the phone turns', turned,

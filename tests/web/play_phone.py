@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Plays the game's web page on phones, in Chromium's mobile emulation with touch, and judges
 every step by the rules, as the desktop tab's check does: at 360 x 640 and 412 x 915 CSS pixels
-at three device pixels to each, upright and turned, loaded so and turned under the loaded page. Then plays it offline, from what its service
-worker kept, and takes a new release's files, all of them, on the next load.
+at three device pixels to each, upright and turned, loaded so and turned under the loaded page.
+Then plays it offline, from what its service worker kept, having fetched each file once, and
+takes a new release's files, all of them, on the next load.
 
 Usage: play_phone.py PAGE_FOLDER
 """

@@ -7,8 +7,7 @@ zip=$1
 into=$2
 top=$(basename "$zip" .zip)
 expected="DEJAVU-LICENSE.txt LICENSE.txt README.md index.html sw.js vantorex-32.png
-vantorex-192.png vantorex-512.png vantorex-captions.woff2 vantorex-game.wasm
-vantorex.webmanifest"
+vantorex-192.png vantorex.svg vantorex-captions.woff2 vantorex-game.wasm vantorex.webmanifest"
 members=$(cmake -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')
 wanted=$(for name in $expected; do echo "$top/$name"; done | LC_ALL=C sort | tr '\n' ' ')
 if [[ $members != "$wanted" ]]; then

@@ -38,8 +38,10 @@ const worker = {
         });
       });
       this.takeOver();
-      // Each load asks the server for a new release; offline, the answer is none.
-      registration.update().catch(() => {});
+      // A load the worker served asks the server for a new release; offline, the answer is
+      // none. A first load has just fetched the worker.
+      if (service.controller)
+        registration.update().catch(() => {});
     }, () => this.link());
   },
 
