@@ -193,7 +193,7 @@ def visits(folder, count, worker):
     return times, moved, twice, fetched
 
 
-def lighthouse(cli, folder, runs=3):
+def lighthouse(cli, folder, work, runs=3):
     """Median scores of each preset, and the audits that errored in any run."""
     server = Server(folder)
     scores, errored = {}, set()
@@ -201,7 +201,7 @@ def lighthouse(cli, folder, runs=3):
         for preset in ('mobile', 'desktop'):
             found = []
             for _ in range(runs):
-                out = tempfile.mktemp(suffix='.json')
+                out = os.path.join(work, 'lighthouse.json')
                 flags = '--headless=new --no-sandbox' if os.geteuid() == 0 else '--headless=new'
                 command = ['node', cli, server.url(''), '--quiet', '--output=json',
                            '--output-path=' + out, '--chrome-flags=' + flags]
@@ -222,7 +222,7 @@ def lighthouse(cli, folder, runs=3):
 
 def row(label, game, floor, target, holds):
     ratio = '%.2f' % (game / floor) if floor else ''
-    print('| %-44s | %10s | %10s | %6s | %-12s | %-5s |' % (
+    print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
         label, '{:,}'.format(round(game)), '{:,}'.format(round(floor)), ratio, target,
         'holds' if holds else 'MISSED'))
 
@@ -236,13 +236,13 @@ def main():
         floor = floor_folder(work)
         game_times, game_moved, twice, first_fetches = visits(folder, count, True)
         floor_times, floor_moved, _, _ = visits(floor, count, False)
-        print('| %-44s | %10s | %10s | %6s | %-12s | %-5s |' % (
+        print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
             'web page, %d visits each, median' % count, 'game', 'floor', 'ratio', 'target',
             ''))
-        print('|%s|%s|%s|%s|%s|%s|' % ('-' * 46, '-' * 12, '-' * 12, '-' * 8, '-' * 14, '-' * 7))
+        print('|%s|%s|%s|%s|%s|%s|' % ('-' * 52, '-' * 12, '-' * 12, '-' * 8, '-' * 14, '-' * 8))
         row('bytes a first visit moves, gzipped', game_moved, floor_moved, '<= 60,000',
             game_moved <= 60000)
-        print('| %-44s | %10s | %10s | %6s | %-12s | %-5s |' % (
+        print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
             'URLs fetched twice on a first visit', len(twice), 0, '', 'none',
             'holds' if not twice else 'MISSED'))
         for kind in ('first', 'repeat'):
@@ -259,16 +259,20 @@ def main():
             print()
             targets = {'performance': 98, 'accessibility': 100, 'best-practices': 100,
                        'seo': 100}
-            for name, page in (('game', folder), ('floor', floor)):
-                scores, errored = lighthouse(cli, page)
-                for preset, found in scores.items():
-                    for category, target in targets.items():
-                        score = found[category]
-                        print('| Lighthouse %-7s %-7s %-16s | %4d | target %3d | %s |' % (
-                            name, preset, category, score, target,
-                            'holds' if score >= target or name == 'floor' else 'MISSED'))
-                print('audits that errored on the %s page, counted neither way: %s' % (
-                    name, ', '.join(errored) or 'none'))
+            game_scores, game_errored = lighthouse(cli, folder, work)
+            floor_scores, floor_errored = lighthouse(cli, floor, work)
+            print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
+                'Lighthouse 12.2.3, median of 3', 'game', 'floor', '', 'target', ''))
+            print('|%s|%s|%s|%s|%s|%s|' % ('-' * 52, '-' * 12, '-' * 12, '-' * 8, '-' * 14,
+                                           '-' * 8))
+            for preset in ('mobile', 'desktop'):
+                for category, target in targets.items():
+                    score = game_scores[preset][category]
+                    row('%s, %s' % (preset, category), score, floor_scores[preset][category],
+                        '>= %d' % target, score >= target)
+            print('audits that errored, counted neither way: on the game\'s page %s; on the '
+                  'floor %s' % (', '.join(game_errored) or 'none',
+                                ', '.join(floor_errored) or 'none'))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -181,11 +181,13 @@ def kept_files(folder):
                       open(os.path.join(folder, 'sw.js'), encoding='utf-8').read(), re.M)
 
 
-def worker_anew(folder):
+def worker_anew(folder, template=None):
     """Writes the page's service worker again from the folder's files, as the build does, for a
-    page whose files were changed; returns its release."""
+    page whose files were changed, from the project's worker or the one given; returns its
+    release."""
+    template = template or os.path.join(PROJECT, 'web', 'page', 'sw.js.in')
     subprocess.run(['cmake', '-DFOLDER=' + folder, '-DFILES=' + ';'.join(kept_files(folder)),
-                    '-DTEMPLATE=' + os.path.join(PROJECT, 'web', 'page', 'sw.js.in'),
+                    '-DTEMPLATE=' + template,
                     '-P', os.path.join(PROJECT, 'cmake', 'ServiceWorker.cmake')], check=True)
     return release_of(folder)
 

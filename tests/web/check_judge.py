@@ -32,7 +32,7 @@ import play_phone  # noqa: E402
 import read_page  # noqa: E402
 from browser import Browser, Failure, Server, deadline, expect_failure  # noqa: E402
 from play_page import CLIPBOARD_SPY  # noqa: E402
-from web_page import PHONES, SILVER, VIEWPORT, Page, PhonePage, worker_anew  # noqa: E402
+from web_page import PHONES, PROJECT, SILVER, VIEWPORT, Page, PhonePage, worker_anew  # noqa: E402
 import reader_words as words  # noqa: E402
 
 HEAD_END = '</head>'
@@ -40,8 +40,9 @@ HEAD_END = '</head>'
 
 def wrong_copy(folder, into, put_in='', take_out=None, change=None, worker_change=None):
     """A copy of the page with a script or style put in before its own, lines taken out, or a
-    text changed for another, and its worker made again around it; then, in the worker, a text
-    changed for another."""
+    text changed for another, and its worker made again around it, from the project's worker
+    or from one with a text changed for another, which is left beside the copy as
+    FOLDER-sw.js.in for its next releases."""
     shutil.copytree(folder, into)
     index = os.path.join(into, 'index.html')
     page = open(index, encoding='utf-8').read()
@@ -56,13 +57,14 @@ def wrong_copy(folder, into, put_in='', take_out=None, change=None, worker_chang
         page = page.replace(*change)
     page = page.replace(HEAD_END, put_in + HEAD_END, 1)
     open(index, 'w', encoding='utf-8').write(page)
-    worker_anew(into)
+    template = None
     if worker_change:
-        path = os.path.join(into, 'sw.js')
-        worker = open(path, encoding='utf-8').read()
+        worker = open(os.path.join(PROJECT, 'web', 'page', 'sw.js.in'), encoding='utf-8').read()
         if worker_change[0] not in worker:
             raise Failure('the worker has no %r to change' % worker_change[0])
-        open(path, 'w', encoding='utf-8').write(worker.replace(*worker_change))
+        template = into + '-sw.js.in'
+        open(template, 'w', encoding='utf-8').write(worker.replace(*worker_change))
+    worker_anew(into, template)
     return into
 
 
@@ -118,8 +120,10 @@ def judge_phones(page_folder, work):
              'within 60 s the worker of release ',
              put_in='<script>navigator.serviceWorker.register = () => new Promise(() => {});'
              '</script>')
-    on_phone('network-first', 'a worker that fetches from the network first',
-             lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
+    def with_its_worker(browser, _, folder):
+        play_phone.offline_and_next_release(browser, folder, folder + '-sw.js.in')
+
+    on_phone('network-first', 'a worker that fetches from the network first', with_its_worker,
              # Its first fetches are the browser's own, of the icons and the manifest.
              'a first visit fetched ',
              worker_change=('.then((cache) => cache.match(event.request, {ignoreSearch: true}))\n'
@@ -130,6 +134,11 @@ def judge_phones(page_folder, work):
              lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
              'a first visit fetched ',
              change=('staging = worker.stage(', 'staging = Promise.resolve('))
+    on_phone('taken-over', "a new release's worker that takes over before the page runs",
+             with_its_worker, "a new release's worker took over before the page ran",
+             worker_change=("self.addEventListener('install', (event) => {",
+                            "self.addEventListener('install', (event) => {\n  "
+                            "self.skipWaiting();"))
 
 
 def judge_reader(page_folder, work):

@@ -126,9 +126,9 @@ def play_every_phone(browser, url):
                   'nothing' % (name, scale), flush=True)
 
 
-def next_release(folder, into):
+def next_release(folder, into, template=None):
     """The page as a new release would bring it: its document and its module changed, and its
-    worker named anew."""
+    worker, from the project's or the one given, named anew."""
     shutil.copytree(folder, into)
     index = os.path.join(into, 'index.html')
     page = open(index, encoding='utf-8').read()
@@ -137,7 +137,7 @@ def next_release(folder, into):
     # A custom section at the module's end, which the module's code never reads.
     with open(os.path.join(into, 'vantorex-game.wasm'), 'ab') as module:
         module.write(bytes([0, 5, 4]) + b'next')
-    return worker_anew(into)
+    return worker_anew(into, template)
 
 
 def first_visit(browser, server, url, release):
@@ -154,9 +154,48 @@ def first_visit(browser, server, url, release):
     expect(not fetched, 'with the worker installed, a load fetched %s from the server' % fetched)
 
 
-def offline_and_next_release(browser, folder):
+def worker_statuses(browser):
+    """Each service worker version the browser knows, by its id, with its latest status."""
+    browser.send('Page.getFrameTree')
+    statuses = {}
+    for event in browser.events:
+        if event['method'] == 'ServiceWorker.workerVersionUpdated':
+            for version in event['params']['versions']:
+                statuses[version['versionId']] = version['status']
+    return statuses
+
+
+def new_worker_waits(browser, url):
+    """Loaded with its scripts held back, so that it never runs, the page that finds a new
+    release leaves the new release's worker waiting: it takes over only when a running page,
+    which has all of its own files, asks it to."""
+    browser.send('ServiceWorker.enable')
+    known = set(worker_statuses(browser))
+    browser.send('Emulation.setScriptExecutionDisabled', value=True)
+    try:
+        browser.navigate(url)
+        until = deadline(30)
+        while True:
+            new = {k: v for k, v in worker_statuses(browser).items() if k not in known}
+            if any(status in ('installed', 'activating', 'activated') for status in new.values()):
+                break
+            if time.monotonic() > until:
+                raise Failure('within 30 s the new release\'s worker did not install: %s' % new)
+            time.sleep(0.1)
+        # As long as a worker's activation takes, and more.
+        time.sleep(3)
+        new = {k: v for k, v in worker_statuses(browser).items() if k not in known}
+        taken = [status for status in new.values() if status in ('activating', 'activated')]
+        expect(not taken, "a new release's worker took over before the page ran: %s" % new)
+    finally:
+        browser.send('Emulation.setScriptExecutionDisabled', value=False)
+        browser.send('ServiceWorker.disable')
+
+
+def offline_and_next_release(browser, folder, template=None):
     """After one load the page plays with its server gone; served a new release, the page
-    takes all of it on the load after the one that found it."""
+    takes all of it on the load after the one that found it. The new release's worker is made
+    from the project's, or from the one given."""
     server = Server(folder, no_store=True)
     port = server.httpd.server_port
     url = server.url('')
@@ -174,9 +213,10 @@ def offline_and_next_release(browser, folder):
     work = tempfile.mkdtemp(prefix='vantorex-next-release-')
     try:
         copy = os.path.join(work, 'page')
-        newer = next_release(folder, copy)
+        newer = next_release(folder, copy, template)
         server = Server(copy, port, no_store=True)
-        # The load that finds the release still runs the old one, whole.
+        new_worker_waits(browser, url)
+        # The load after, which runs, still runs the old release, whole.
         PhonePage(browser, url)
         marked = 'document.querySelector(\'meta[name="release"]\') !== null'
         expect(not browser.evaluate(marked), 'the load that found the new release ran its page')

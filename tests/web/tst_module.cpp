@@ -1,6 +1,6 @@
 #include "Accessibility.h"
+#include "ReaderWords.h"
 #include "Unit1.h"
-#include "Words.h"
 
 #include <QAccessible>
 #include <QProcess>
@@ -76,7 +76,7 @@ void TestModule::moduleSaysWhatTheGameShows()
                             Qt::NoModifier, 1, 1);
             const int uncovered = OpenedCells() - before;
             const QString said = QString::fromStdString(
-                    Words::Announcement(NameOf(cell).toStdString(), uncovered));
+                    ReaderWords::Announcement(NameOf(cell).toStdString(), uncovered));
             QCOMPARE(QStringLiteral("%1: %2").arg(pressed.captured(4), pressed.captured(5)),
                      QStringLiteral("%1: %2").arg(uncovered).arg(said));
             ++presses;
