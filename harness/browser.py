@@ -13,6 +13,7 @@ import os
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -83,6 +84,13 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.server.connections.discard(self.connection)
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    # A browser that drops a connection it no longer needs is no fault of the page's.
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class Server:
     """Serves one folder on a free port of 127.0.0.1, as any static web server would; with
     no_store, it tells the browser to keep nothing it serves. `asked` holds every path asked
@@ -90,7 +98,7 @@ class Server:
 
     def __init__(self, folder, port=0, no_store=False, handler=QuietHandler):
         handler = functools.partial(handler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
+        self.httpd = QuietServer(('127.0.0.1', port), handler)
         self.httpd.connections = set()
         self.httpd.no_store = no_store
         self.httpd.asked = self.asked = []

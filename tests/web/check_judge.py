@@ -5,8 +5,9 @@ a press of one button while another is held that never reaches the cell, a middl
 writes to the clipboard, an error dialog titled otherwise than the program, and a request that
 fails; on a phone, a page that leaves the phone its own width, one that centres the board across
 but not down, one that does not fit again when the phone turns, one that hears no touch, one
-without its service worker, one whose worker fetches from the network first, and one that
-fetches its files twice on a first visit; and, for a reader, a board hidden
+without its service worker, one whose worker fetches from the network first, one that
+fetches its files twice on a first visit, one whose worker keeps what the server has without
+checking it against its release, and one whose new worker takes over before the page runs; and, for a reader, a board hidden
 from it, cells away from where they are drawn, names that do not follow the board, a press said
 twice, a spread said without its count, a live region that gains a line per press, a reader told
 before the board shows the change, and a context menu that uncovers; and, for axe-core, a page
@@ -134,6 +135,9 @@ def judge_phones(page_folder, work):
              lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
              'a first visit fetched ',
              change=('staging = worker.stage(', 'staging = Promise.resolve('))
+    on_phone('unchecked', "a worker that keeps what the server has, not its release's files",
+             with_its_worker, 'a release the server held only in part was taken',
+             worker_change=('digestOf(response) !== files[name]', "digestOf(response) === ''"))
     on_phone('taken-over', "a new release's worker that takes over before the page runs",
              with_its_worker, "a new release's worker took over before the page ran",
              worker_change=("self.addEventListener('install', (event) => {",

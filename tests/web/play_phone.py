@@ -2,8 +2,9 @@
 """Plays the game's web page on phones, in Chromium's mobile emulation with touch, and judges
 every step by the rules, as the desktop tab's check does: at 360 x 640 and 412 x 915 CSS pixels
 at three device pixels to each, upright and turned, loaded so and turned under the loaded page.
-Then plays it offline, from what its service worker kept, having fetched each file once, and
-takes a new release's files, all of them, on the next load.
+Then plays it offline, from what its service worker kept, having fetched each file once; takes
+a new release's files, all of them, on the load after the one that found it; and refuses a
+release its server holds only in part.
 
 Usage: play_phone.py PAGE_FOLDER
 """
@@ -192,6 +193,36 @@ def new_worker_waits(browser, url):
         browser.send('ServiceWorker.disable')
 
 
+def half_release_refused(browser, url, kept, served):
+    """A release its server holds only in part, its worker uploaded and its module not yet, is
+    not taken: its worker's install fails, and the release before it stays, whole."""
+    browser.send('ServiceWorker.enable')
+    known = set(worker_statuses(browser))
+    try:
+        PhonePage(browser, url)
+        until = deadline(30)
+        while True:
+            new = {k: v for k, v in worker_statuses(browser).items() if k not in known}
+            if any(status in ('redundant', 'installed', 'activated') for status in new.values()):
+                break
+            if time.monotonic() > until:
+                raise Failure('within 30 s the half release\'s worker neither installed nor '
+                              'failed: %s' % new)
+            time.sleep(0.1)
+        PhonePage(browser, url)
+        caches = browser.evaluate('caches.keys()', wait=True)
+        expect(caches == ['vantorex-' + kept] and list(new.values()) == ['redundant'],
+               'a release the server held only in part was taken: the workers are %s, and '
+               'the caches %s' % (new, caches))
+    finally:
+        browser.send('ServiceWorker.disable')
+    names = kept_files(served)
+    stale = [name for name, a, b in zip(names, digests_kept(browser, kept, names),
+                                        digests_of(served, names)) if a != b]
+    expect(not stale, 'beside a half release, the worker keeps %s not as its release has them'
+           % stale)
+
+
 def offline_and_next_release(browser, folder, template=None):
     """After one load the page plays with its server gone; served a new release, the page
     takes all of it on the load after the one that found it. The new release's worker is made
@@ -232,6 +263,14 @@ def offline_and_next_release(browser, folder, template=None):
         page.wait_until('in the new release, a tap uncovered nothing',
                         lambda board: ScaledLook(board, 8, 8).colour != SILVER)
         print('ok: a new release served: the next load ran every file of it', flush=True)
+
+        half = os.path.join(work, 'half')
+        next_release(copy, half, template)
+        shutil.copy(os.path.join(copy, 'vantorex-game.wasm'), half)
+        server.close()
+        server = Server(half, port, no_store=True)
+        half_release_refused(browser, url, newer, copy)
+        print('ok: a release the server held only in part was not taken', flush=True)
     finally:
         server.close()
         shutil.rmtree(work, ignore_errors=True)
