@@ -32,15 +32,18 @@ from web_page import PHONES, cell_rect, release_of, wait_for_worker  # noqa: E40
 DOWN_BPS, UP_BPS, ROUND_TRIP = 1_600_000, 750_000, 0.150
 COMPRESSED = ('.html', '.js', '.wasm', '.webmanifest', '.json', '.svg')
 
-# The floor: the board's 225 cells where the game's page draws them, and nothing else. A press
-# colours the cell it falls on, so that the first press shows as the game's does.
+# The floor: the board's 225 cells where the game's page draws them, with the page's title and
+# description, and nothing else. A press colours the cell it falls on, so that the first press
+# shows as the game's does.
 FLOOR = '''<!doctype html>
 <html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>Floor</title>
+<meta name="description" content="The board's cells, and nothing else.">
 <style>body{margin:0;background:#808080}main{display:flex;min-height:100vh}
 #board{position:relative;flex:none;margin:auto;width:505px;height:505px;background:#efefef}
-#board div{position:absolute;width:30px;height:30px;background:#c0c0c0}</style></head>
-<body><main><div id="board" role="grid" aria-label="Board">%s</div></main>
+#board div{position:absolute;width:30px;height:30px;background:#c0c0c0}
+h1{position:absolute;top:8px;left:12px;margin:0;font-size:20px}</style></head>
+<body><main><h1>Floor</h1><div id="board" role="grid" aria-label="Board">%s</div></main>
 <script>document.getElementById('board').addEventListener('pointerdown',
 (e) => { if (e.target !== e.currentTarget) e.target.style.background = '#fff'; });</script>
 </body></html>
@@ -207,8 +210,11 @@ def lighthouse(cli, folder, work, runs=3):
                            '--output-path=' + out, '--chrome-flags=' + flags]
                 if preset == 'desktop':
                     command.append('--preset=desktop')
-                subprocess.run(command, check=True, env={**os.environ,
-                                                         'CHROME_PATH': chromium_path()})
+                ran = subprocess.run(command, env={**os.environ, 'CHROME_PATH': chromium_path()},
+                                     capture_output=True, text=True)
+                if ran.returncode != 0:
+                    raise Failure('Lighthouse could not rate %s: %s' % (
+                        folder, ran.stderr.strip().splitlines()[-1:]))
                 report = json.load(open(out, encoding='utf-8'))
                 os.unlink(out)
                 found.append({k: round(c['score'] * 100) for k, c in report['categories'].items()})
@@ -259,8 +265,12 @@ def main():
             print()
             targets = {'performance': 98, 'accessibility': 100, 'best-practices': 100,
                        'seo': 100}
-            game_scores, game_errored = lighthouse(cli, folder, work)
-            floor_scores, floor_errored = lighthouse(cli, floor, work)
+            try:
+                game_scores, game_errored = lighthouse(cli, folder, work)
+                floor_scores, floor_errored = lighthouse(cli, floor, work)
+            except Failure as failure:
+                print(failure)
+                return 1
             print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
                 'Lighthouse 12.2.3, median of 3', 'game', 'floor', '', 'target', ''))
             print('|%s|%s|%s|%s|%s|%s|' % ('-' * 52, '-' * 12, '-' * 12, '-' * 8, '-' * 14,

@@ -5,15 +5,15 @@ a press of one button while another is held that never reaches the cell, a middl
 writes to the clipboard, an error dialog titled otherwise than the program, and a request that
 fails; on a phone, a page that leaves the phone its own width, one that centres the board across
 but not down, one that does not fit again when the phone turns, one that hears no touch, one
-without its service worker, one whose worker fetches from the network first, one that
-fetches its files twice on a first visit, one whose worker keeps what the server has without
-checking it against its release, and one whose new worker takes over before the page runs; and, for a reader, a board hidden
-from it, cells away from where they are drawn, names that do not follow the board, a press said
-twice, a spread said without its count, a live region that gains a line per press, a reader told
-before the board shows the change, and a context menu that uncovers; and, for axe-core, a page
-that names no language. Each wrong page is the
-release's page with a script or a style put in, or a line taken out or changed, and its worker
-made again around it.
+without its service worker, one whose worker fetches from the network first, one that fetches
+its files twice on a first visit, one whose worker keeps what the server has without checking
+it against its release, and one whose new worker takes over before the page runs; for a
+reader, a board hidden from it, cells away from where they are drawn, names that do not follow
+the board, a press said twice, a spread said without its count, a live region that gains a
+line per press, a reader told before the board shows the change, and a context menu that
+uncovers; and, for axe-core, a page that names no language. Each wrong page is the release's
+page with a script or a style put in, or a text taken out or changed, and its worker made again
+around it.
 
 Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER AXE_SCRIPT
 """
