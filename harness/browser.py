@@ -246,7 +246,7 @@ class Browser:
         data = self.send('Page.captureScreenshot', **params)['data']
         return Image.open(io.BytesIO(base64.b64decode(data))).convert('RGB')
 
-    HELD = {'none': 0, 'left': 1, 'right': 2, 'middle': 4}
+    HELD = {'none': 0, 'left': 1, 'right': 2, 'middle': 4, 'back': 8, 'forward': 16}
 
     def mouse(self, kind, x, y, button='none', clicks=0, held=None):
         """Held is the mask of the buttons held once the event is done; by default just the

@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
-"""Gives the web check's judging pages that are wrong in one way each, and shows that it fails
-each with the fault's own message: a board that is not centred, the same board at every load,
-a press of one button while another is held that never reaches the cell, a middle press that
-writes to the clipboard, an error dialog titled otherwise than the program, and a request that
-fails; on a phone, a page that leaves the phone its own width, one that centres the board across
-but not down, one that does not fit again when the phone turns, one that hears no touch, one
-without its service worker, one whose worker fetches from the network first, one that fetches
-its files twice on a first visit, one whose worker keeps what the server has without checking
-it against its release, and one whose new worker takes over before the page runs; for a
-reader, a board hidden from it, cells away from where they are drawn, names that do not follow
-the board, a press said twice, a spread said without its count, a live region that gains a
-line per press, a reader told before the board shows the change, and a context menu that
-uncovers; and, for axe-core, a page that names no language. Each wrong page is the release's
-page with a script or a style put in, or a text taken out or changed, and its worker made again
-around it.
+"""Gives the web check's judging pages that are wrong in one way each, and shows that it fails each
+with the fault's own message: a board that is not centred, the same board at every load, a press
+of one button while another is held that never reaches the cell, a back button that takes the
+tab back, a middle press that writes to the clipboard, an error dialog titled otherwise than the
+program, and a request that fails; on a phone, a page that leaves the phone its own width, one
+that centres the board across but not down, one that does not fit again when the phone turns,
+one that hears no touch, one without its service worker, one whose worker fetches from the
+network first, one that fetches its files twice on a first visit, one whose worker keeps what
+the server has without checking it against its release, and one whose new worker takes over
+before the page runs; for a reader, a board hidden from it, cells away from where they are
+drawn, names that do not follow the board, a press said twice, a spread said without its count,
+a live region that gains a line per press, a reader told before the board shows the change, and
+a context menu that uncovers; and, for axe-core, a page that names no language. Each wrong page
+is the release's page with a script or a style put in, or a text taken out or changed, and its
+worker made again around it.
 
 Usage: check_judge.py PAGE_FOLDER FAILING_PAGE_FOLDER AXE_SCRIPT
 """
@@ -237,6 +237,13 @@ def main():
         expect_failure('the same board at every load',
                        lambda: play_page.new_board_each_load(browser, url, uncovered),
                        'a second load brought the same board back')
+
+        page, _ = load('history', take_out=r"\n    element.addEventListener\('mouseup', "
+                       r"\(event\) => \{\n      if \(event.button === 3 \|\| event.button === 4\)"
+                       r"\n        event.preventDefault\(\);\n    \}\);")
+        expect_failure('a back button that takes the tab back',
+                       lambda: play_page.marks_and_other_presses(page),
+                       'a back press took the tab from ')
 
         page, _ = load('clipboard', put_in="<script>window.addEventListener('mousedown', (e) => {"
                        '  if (e.button === 1) navigator.clipboard.write([]);'

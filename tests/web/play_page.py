@@ -92,6 +92,13 @@ def marks_and_other_presses(page):
     # Each press of a double click toggles once, so the cell ends as it began.
     page.browser.double_press(*page.centre(5, 5), 'right')
     page.press(5, 7, 'middle')
+    # The extra buttons would take the tab back and forward, and the game with it.
+    address = page.browser.evaluate('location.href')
+    for button in ('back', 'forward'):
+        page.press(6, 6, button)
+        time.sleep(0.5)
+        now = page.browser.evaluate('location.href')
+        expect(now == address, 'a %s press took the tab from %s to %s' % (button, address, now))
     for gap in ((50, 115), (65, 143), (143, 143), (10, 10), (495, 300)):
         at = (page.origin[0] + gap[0], page.origin[1] + gap[1])
         page.browser.press(*at, 'left')
@@ -101,8 +108,8 @@ def marks_and_other_presses(page):
     board = page.wait_for(15, 15, YELLOW)
     changed = first_cell_failing(board, lambda i, j, look: (i, j) == (15, 15) or (
         look.colour == SILVER and not look.caption))
-    expect(changed is None, 'after marks, a middle press and presses between the cells, %s' %
-           changed)
+    expect(changed is None, 'after marks, middle, back and forward presses and presses between '
+           'the cells, %s' % changed)
     page.press(15, 15, 'right')
     page.wait_for(15, 15, SILVER)
 
@@ -379,7 +386,8 @@ def main():
         step('the page is titled Vantorex, with the board centred', lambda:
              title_and_place(browser, page))
         step('the covered board, pixel for pixel', lambda: covered_board(page))
-        step('right, double right and middle presses, and presses between cells', lambda:
+        step('right, double right, middle and extra buttons\' presses, and presses between '
+             'cells', lambda:
              marks_and_other_presses(page))
         step("middle presses leave the player's clipboard alone", lambda:
              middle_presses_leave_the_clipboard(page))

@@ -40,6 +40,12 @@ const input = {
         event.preventDefault();
     });
     element.addEventListener('auxclick', (event) => event.preventDefault());
+    // The extra buttons would take the tab back and forward through its history, and the game
+    // with it.
+    element.addEventListener('mouseup', (event) => {
+      if (event.button === 3 || event.button === 4)
+        event.preventDefault();
+    });
   },
 
   // Whether the event is one a press of the mouse or a touch has already acted on.
