@@ -79,10 +79,11 @@ def main():
         page = Page(browser, server.url("index.html"))
         orca.await_speech(r"^Finished loading Vantorex\.$", "the page's load")
         # The new tab's address bar has the keys; a click on the page beside the board gives
-        # them to the page, as a person's would.
-        orca.set_mark()
+        # them to the page, as a person's would, a moment after the load. Orca may say nothing
+        # of it, where its caret is in the page already: the caret's first step down, into the
+        # board or onto the title above it, shows that the page has the keys.
+        time.sleep(1)
         click_beside_the_board(browser)
-        orca.await_speech(r"Vantorex", "the page, once clicked")
 
         # Orca's caret goes down into the board, one cell at a time.
         orca.keys("Down")
