@@ -41,8 +41,8 @@ cmake --build "$build" --target vantorex_page >/dev/null
 mkdir -p "$build/npm"
 cp "$project_root/bench/npm/package.json" "$project_root/bench/npm/package-lock.json" \
     "$build/npm/"
-npm_config_cache=$build/npm/cache npm ci --ignore-scripts --no-audit --no-fund \
-    --prefix "$build/npm" >/dev/null
+(cd "$build/npm" && npm_config_cache=$build/npm/cache npm ci --ignore-scripts --no-audit \
+    --no-fund >/dev/null)
 echo
 /usr/bin/python3 "$project_root/bench/web_load.py" "$build/web/page" 5 \
     "$build/npm/node_modules/lighthouse/cli/index.js"
