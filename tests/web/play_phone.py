@@ -166,6 +166,19 @@ def worker_statuses(browser):
     return statuses
 
 
+def new_workers_once(browser, known, states, what):
+    """The statuses of the workers not in `known`, once one of them has reached one of `states`,
+    within 30 s."""
+    until = deadline(30)
+    while True:
+        new = {k: v for k, v in worker_statuses(browser).items() if k not in known}
+        if any(status in states for status in new.values()):
+            return new
+        if time.monotonic() > until:
+            raise Failure('within 30 s %s: %s' % (what, new))
+        time.sleep(0.1)
+
+
 def new_worker_waits(browser, url):
     """Loaded with its scripts held back, so that it never runs, the page that finds a new
     release leaves the new release's worker waiting: it takes over only when a running page,
@@ -175,14 +188,8 @@ def new_worker_waits(browser, url):
     browser.send('Emulation.setScriptExecutionDisabled', value=True)
     try:
         browser.navigate(url)
-        until = deadline(30)
-        while True:
-            new = {k: v for k, v in worker_statuses(browser).items() if k not in known}
-            if any(status in ('installed', 'activating', 'activated') for status in new.values()):
-                break
-            if time.monotonic() > until:
-                raise Failure('within 30 s the new release\'s worker did not install: %s' % new)
-            time.sleep(0.1)
+        new_workers_once(browser, known, ('installed', 'activating', 'activated'),
+                         "the new release's worker did not install")
         # As long as a worker's activation takes, and more.
         time.sleep(3)
         new = {k: v for k, v in worker_statuses(browser).items() if k not in known}
@@ -200,15 +207,8 @@ def half_release_refused(browser, url, kept, served):
     known = set(worker_statuses(browser))
     try:
         PhonePage(browser, url)
-        until = deadline(30)
-        while True:
-            new = {k: v for k, v in worker_statuses(browser).items() if k not in known}
-            if any(status in ('redundant', 'installed', 'activated') for status in new.values()):
-                break
-            if time.monotonic() > until:
-                raise Failure('within 30 s the half release\'s worker neither installed nor '
-                              'failed: %s' % new)
-            time.sleep(0.1)
+        new = new_workers_once(browser, known, ('redundant', 'installed', 'activated'),
+                               "the half release's worker neither installed nor failed")
         PhonePage(browser, url)
         caches = browser.evaluate('caches.keys()', wait=True)
         expect(caches == ['vantorex-' + kept] and list(new.values()) == ['redundant'],

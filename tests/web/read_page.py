@@ -92,6 +92,17 @@ class Reader:
                 names[(i, j)] = ax_value(cell, 'name') or ''
         return names
 
+    def board_once_shown(self):
+        """The grid's cells, once a reader finds the grid, within 20 s."""
+        until = deadline(20)
+        while True:
+            try:
+                return self.board()
+            except Failure:
+                if time.monotonic() > until:
+                    raise
+                time.sleep(0.05)
+
     def heard(self):
         return self.browser.evaluate('heard')
 
@@ -215,15 +226,7 @@ class Play:
 def the_grid(page):
     reader = Reader(page.browser)
     # The cells join the page just after the board first shows.
-    until = deadline(20)
-    while True:
-        try:
-            names = reader.board()
-            break
-        except Failure:
-            if time.monotonic() > until:
-                raise
-            time.sleep(0.05)
+    names = reader.board_once_shown()
     wrong = [(c, names[c]) for c in CELLS if names[c] != words.name(*c, words.COVERED)]
     expect(not wrong, 'at first, the cells are named %s' % wrong[:3])
     regions = reader.live_region()
@@ -294,15 +297,7 @@ def reader_waits_for_the_dialog(browser, url):
     expect(Look(page.board(), 15, 1).colour == SILVER, 'a reader\'s press beside the error '
            'dialog uncovered 15,1')
     browser.press(*buttons['OK'])
-    until = deadline(20)
-    while True:
-        try:
-            names = reader.board()
-            break
-        except Failure:
-            if time.monotonic() > until:
-                raise
-            time.sleep(0.1)
+    names = reader.board_once_shown()
     expect(names[(15, 1)] == words.name(15, 1, words.COVERED)
            and names[(1, 15)] == words.name(1, 15, words.COVERED),
            'beside the error dialog, a reader\'s press reached a cell: %s, %s' % (
