@@ -1,5 +1,5 @@
 #include "GameApplication.h"
-#include "Accessibility.h"
+#include "AccessibleBoard.h"
 #include "WindowIconPixels.h"
 
 #include <QIcon>

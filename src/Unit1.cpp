@@ -1,5 +1,7 @@
 #include "Unit1.h"
-#include "Accessibility.h"
+#include "ReaderNotices.h"
+#include "Telling.h"
+#include "Words.h"
 #include "ui_Unit1.h"
 
 #include <QAccessible>
@@ -67,7 +69,18 @@ void TMineButton::Place(int left, int top)
     setCursor(Qt::PointingHandCursor);
     // A label without an accessible name of its own tells readers of every new caption at
     // once, before the caption is painted; the cell tells them itself, once it shows.
-    setAccessibleName(CellPlace(*this));
+    setAccessibleName(QString::fromStdString(Words::Place(Row(), Column())));
+}
+
+// The layout is fixed, so where the cell lies tells its row and column.
+int TMineButton::Row() const
+{
+    return (y() - BoardMargin) / CellPitch + 1;
+}
+
+int TMineButton::Column() const
+{
+    return (x() - BoardMargin) / CellPitch + 1;
 }
 
 void TMineButton::SetNeighbours(TMineButton *above, TMineButton *right, TMineButton *below,
@@ -91,23 +104,18 @@ void TMineButton::OpenEmptyArea()
 
 void TMineButton::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int, int)
 {
-    // Counting costs nothing a player notices, and nothing at all without a reader.
-    const bool read = BoardIsRead();
-    const int openedBefore = read ? OpenedCells(*this) : 0;
+    if (Button != Qt::LeftButton && Button != Qt::RightButton)
+        return;
+    const Rules::Action action =
+            Button == Qt::RightButton ? Rules::Action::Mark : Rules::Action::Uncover;
 
-    switch (Button) {
-    case Qt::LeftButton:
-        Rules::Press(*this, Rules::Action::Uncover);
-        break;
-    case Qt::RightButton:
-        Rules::Press(*this, Rules::Action::Mark);
-        break;
-    default:
+    // Counting costs nothing a player notices, and nothing at all without a reader.
+    if (!BoardIsRead()) {
+        Rules::Press(*this, action);
         return;
     }
-
-    if (read)
-        AnnouncePress(*this, OpenedCells(*this) - openedBefore);
+    const Telling::Told told = Telling::Press(*this, action, [this] { return OpenedCells(*this); });
+    TAnnouncement::Of(window())->Announce(QString::fromStdString(told.announcement));
 }
 
 QRgb TMineButton::Color() const
@@ -137,6 +145,11 @@ void TMineButton::SetCaption(const QString &caption)
 void TMineButton::SetCaption(const char *caption)
 {
     SetCaption(QString::fromLatin1(caption));
+}
+
+std::string TMineButton::PlainCaption() const
+{
+    return Caption().toStdString();
 }
 
 void TMineButton::AnnounceChange()

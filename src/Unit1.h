@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 constexpr QRgb clSilver = Rules::Silver;
 constexpr QRgb clWhite = Rules::White;
@@ -32,12 +33,16 @@ public:
     void CountAdjacentMines();
     void OpenEmptyArea();
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Where the cell lies on the board, counted from 1.
+    int Row() const;
+    int Column() const;
 
     QRgb Color() const;
     void SetColor(QRgb color);
     QString Caption() const;
     void SetCaption(const QString &caption);
     void SetCaption(const char *caption);
+    std::string PlainCaption() const;
 
     // -1 marks a mine, otherwise the number of mines among the eight surrounding cells.
     qint32 Value = 0;

@@ -1,5 +1,5 @@
 #include "PlainBoard.h"
-#include "Words.h"
+#include "Telling.h"
 
 void PlainCell::SetNeighbours(PlainCell *above, PlainCell *right, PlainCell *below, PlainCell *left)
 {
@@ -22,8 +22,10 @@ void PlainCell::OpenEmptyArea()
 PlainBoard::PlainBoard()
 {
     for (int i = 1; i <= Rules::BoardSize; ++i) {
-        for (int j = 1; j <= Rules::BoardSize; ++j)
+        for (int j = 1; j <= Rules::BoardSize; ++j) {
+            storage[i - 1][j - 1] = PlainCell(i, j);
             cells[i][j] = &storage[i - 1][j - 1];
+        }
     }
 }
 
@@ -31,7 +33,7 @@ void PlainBoard::Deal(std::uint32_t seed)
 {
     for (auto &row : storage) {
         for (PlainCell &cell : row)
-            cell = PlainCell();
+            cell = PlainCell(cell.row, cell.column);
     }
     announcement.clear();
     Rules::SetUpBoard(cells, Rules::SeededDraws(seed));
@@ -41,12 +43,10 @@ int PlainBoard::Press(int row, int column, Rules::Action action)
 {
     if (!At(row, column))
         return 0;
-    const int before = Opened();
-    PlainCell &cell = *cells[row][column];
-    Rules::Press(cell, action);
-    const int uncovered = Opened() - before;
-    announcement = Words::Announcement(Name(row, column), uncovered);
-    return uncovered;
+    const Telling::Told told =
+            Telling::Press(*cells[row][column], action, [this] { return Opened(); });
+    announcement = told.announcement;
+    return told.uncovered;
 }
 
 const PlainCell *PlainBoard::At(int row, int column) const
@@ -59,7 +59,7 @@ const PlainCell *PlainBoard::At(int row, int column) const
 std::string PlainBoard::Name(int row, int column) const
 {
     const PlainCell *cell = At(row, column);
-    return cell ? Words::Name(row, column, cell->color, cell->caption) : std::string();
+    return cell ? Telling::Name(*cell) : std::string();
 }
 
 int PlainBoard::Opened() const

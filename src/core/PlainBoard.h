@@ -10,6 +10,9 @@
 
 struct PlainCell
 {
+    PlainCell() = default;
+    PlainCell(int row, int column) : row(row), column(column) { }
+
     std::int32_t Value = 0;
     bool Opened = false;
     PlainCell *CellAbove = nullptr;
@@ -18,11 +21,16 @@ struct PlainCell
     PlainCell *CellLeft = nullptr;
     Rules::Rgb color = Rules::Silver;
     std::string caption;
+    int row = 0;
+    int column = 0;
 
     void SetNeighbours(PlainCell *above, PlainCell *right, PlainCell *below, PlainCell *left);
     Rules::Rgb Color() const { return color; }
     void SetColor(Rules::Rgb value) { color = value; }
     void SetCaption(const char *text) { caption = text; }
+    const std::string &PlainCaption() const { return caption; }
+    int Row() const { return row; }
+    int Column() const { return column; }
     void CountAdjacentMines();
     void OpenEmptyArea();
 };

@@ -1,5 +1,7 @@
-#include "Accessibility.h"
+#include "AccessibleBoard.h"
+#include "ReaderNotices.h"
 #include "ReaderWords.h"
+#include "Telling.h"
 #include "TimeScale.h"
 #include "Unit1.h"
 
@@ -133,6 +135,8 @@ private slots:
     void geometry();
     void windowEventsReachTheCellUnderThePointer();
     void screenReadersSeeAFrameOfCells();
+    void aPressIsToldWithWhatItUncovered_data();
+    void aPressIsToldWithWhatItUncovered();
     void readersHearOfAPressOnceItIsPainted_data();
     void readersHearOfAPressOnceItIsPainted();
 };
@@ -438,16 +442,67 @@ void TestBoardSetup::screenReadersSeeAFrameOfCells()
     QCOMPARE(window->indexOfChild(announcement), 225);
     QVERIFY(announcement->rect().isEmpty());
 
-    AnnouncePress(*Cells[2][3], 12);
+    // The frame's last child is the one announcement, and it says what it was last given.
+    TAnnouncement *said = TAnnouncement::Of(&form);
+    QCOMPARE(announcement->object(), said);
+    said->Announce(QString::fromStdString(Announcement(Name(2, 3, Empty), 12)));
     QCOMPARE(window->child(225), announcement);
     QCOMPARE(announcement->text(QAccessible::Name),
-             QString::fromStdString(Announcement(Name(2, 3, Covered), 12)));
+             QString::fromStdString(Announcement(Name(2, 3, Empty), 12)));
     QVERIFY(!announcement->state().invisible);
-    AnnouncePress(*Cells[15][1], 1);
-    QCOMPARE(announcement->text(QAccessible::Name),
-             QString::fromStdString(Announcement(Name(15, 1, Covered), 1)));
-    AnnouncePress(*Cells[1][1], 0);
+    said->Announce(covered(1, 1));
     QCOMPARE(announcement->text(QAccessible::Name), covered(1, 1));
+    QCOMPARE(window->childCount(), 226);
+}
+
+void TestBoardSetup::aPressIsToldWithWhatItUncovered_data()
+{
+    using namespace ReaderWords;
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<int>("uncovered");
+    QTest::addColumn<QString>("told");
+
+    // Mines at 1,1, 13,2 and 15,3: the corner at 15,1 is an empty cell on its own, and every
+    // other empty cell is in one region of 207.
+    QTest::newRow("a spread") << 8 << 8 << false << 207
+                              << QString::fromStdString(Announcement(Name(8, 8, Empty), 207));
+    QTest::newRow("one empty cell")
+            << 15 << 1 << false << 1 << QString::fromStdString(Announcement(Name(15, 1, Empty), 1));
+    QTest::newRow("a count") << 1 << 2 << false << 0
+                             << QString::fromStdString(Name(1, 2, Uncovered("1")));
+    QTest::newRow("a mine") << 13 << 2 << false << 0 << QString::fromStdString(Name(13, 2, Mine));
+    QTest::newRow("a mark") << 1 << 1 << true << 0 << QString::fromStdString(Name(1, 1, Marked));
+}
+
+// What a reader is told of a press, as the desktop's cells and the web page's board both tell it:
+// the pressed cell's name as the press left it and the number of cells it uncovered.
+void TestBoardSetup::aPressIsToldWithWhatItUncovered()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, mark);
+    QFETCH(int, uncovered);
+    QFETCH(QString, told);
+
+    std::vector<Position> mines(15, Position{1, 1});
+    mines[1] = {13, 2};
+    mines[2] = {15, 3};
+    int calls = 0;
+    TForm1 form(DrawsFor(mines, &calls));
+    const auto opened = [] {
+        int count = 0;
+        for (int i = 1; i <= 15; ++i) {
+            for (int j = 1; j <= 15; ++j)
+                count += Cells[i][j]->Opened;
+        }
+        return count;
+    };
+    const Telling::Told press = Telling::Press(
+            *Cells[row][column], mark ? Rules::Action::Mark : Rules::Action::Uncover, opened);
+    QCOMPARE(press.uncovered, uncovered);
+    QCOMPARE(QString::fromStdString(press.announcement), told);
 }
 
 void TestBoardSetup::readersHearOfAPressOnceItIsPainted_data()

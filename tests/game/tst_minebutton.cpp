@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "AccessibleBoard.h"
 #include "Contrast.h"
 #include "ReaderWords.h"
 #include "Unit1.h"

@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "AccessibleBoard.h"
 #include "PlainBoard.h"
 #include "Unit1.h"
 

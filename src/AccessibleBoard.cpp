@@ -1,12 +1,11 @@
-#include "Accessibility.h"
+#include "AccessibleBoard.h"
+#include "ReaderNotices.h"
+#include "Telling.h"
 #include "Unit1.h"
 #include "Words.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 
 namespace {
 
@@ -14,21 +13,16 @@ namespace {
 // the longest glance ("covered-mine") and a change never comes out cut short.
 constexpr int GlanceWidth = 12;
 
-// The layout is fixed, so a cell's place tells its row and column.
-int RowOf(const TMineButton &cell)
-{
-    return (cell.y() - BoardMargin) / CellPitch + 1;
-}
-
-int ColumnOf(const TMineButton &cell)
-{
-    return (cell.x() - BoardMargin) / CellPitch + 1;
-}
-
 QString CellName(const TMineButton &cell)
 {
-    return QString::fromStdString(
-            Words::Name(RowOf(cell), ColumnOf(cell), cell.Color(), cell.Caption().toStdString()));
+    return QString::fromStdString(Telling::Name(cell));
+}
+
+// What a cell shows in one word, as a review steps through the board: "covered", "3", "empty",
+// "marked-3", ...
+QString CellGlance(const TMineButton &cell)
+{
+    return QString::fromStdString(Words::Glance(cell.Color(), cell.PlainCaption()));
 }
 
 class TMineButtonAccessible : public QAccessibleWidget, public QAccessibleTextInterface
@@ -99,45 +93,11 @@ private:
     QString glance() const { return CellGlance(*cell()).leftJustified(GlanceWidth); }
 };
 
-// Carries the latest announcement. It has no widget, so nothing of it shows on the screen; a
-// reader hears it when it is shown.
-class Announcement : public QObject
-{
-public:
-    using QObject::QObject;
-    QString text;
-    // Whether the display server has drawn what the window last sent it.
-    bool drawn = true;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (!IsNotice(event))
-            return QObject::event(event);
-        WaitUntilDrawn(static_cast<QWidget *>(parent()));
-        // AT-SPI readers speak a notification when it is shown.
-        QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-#if defined(Q_OS_WIN)
-        // UI Automation raises a value change to a string as a notification event.
-        QAccessibleValueChangeEvent changed(this, text);
-        QAccessible::updateAccessibility(&changed);
-#endif
-        return true;
-    }
-};
-
-QEvent::Type NoticeType()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
 class AnnouncementAccessible : public QAccessibleObject
 {
 public:
-    explicit AnnouncementAccessible(Announcement *announcement)
-        : QAccessibleObject(announcement) { }
+    explicit AnnouncementAccessible(TAnnouncement *announcement) : QAccessibleObject(announcement)
+    { }
 
     QAccessibleInterface *parent() const override
     {
@@ -150,31 +110,17 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = announcement()->text.isEmpty();
+        state.invisible = announcement()->Text().isEmpty();
         return state;
     }
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name ? announcement()->text : QString();
+        return kind == QAccessible::Name ? announcement()->Text() : QString();
     }
 
 private:
-    Announcement *announcement() const { return static_cast<Announcement *>(object()); }
+    TAnnouncement *announcement() const { return static_cast<TAnnouncement *>(object()); }
 };
-
-// Qt makes no interface for a plain object, so the announcement's is registered as it is made.
-Announcement *AnnouncementOf(QWidget *window, bool create)
-{
-    for (QObject *child : window->children()) {
-        if (auto *announcement = dynamic_cast<Announcement *>(child))
-            return announcement;
-    }
-    if (!create)
-        return nullptr;
-    auto *announcement = new Announcement(window);
-    QAccessible::registerAccessibleInterface(new AnnouncementAccessible(announcement));
-    return announcement;
-}
 
 // A plain top-level widget would show as a filler, not as the application's frame. After its
 // cells the frame holds the announcement, where readers look for it.
@@ -187,12 +133,12 @@ public:
     QAccessibleInterface *child(int index) const override
     {
         if (index == QAccessibleWidget::childCount())
-            return QAccessible::queryAccessibleInterface(AnnouncementOf(widget(), true));
+            return QAccessible::queryAccessibleInterface(TAnnouncement::Of(widget()));
         return QAccessibleWidget::child(index);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        if (child && child->object() == AnnouncementOf(widget(), false))
+        if (child && child->object() == TAnnouncement::Find(widget()))
             return QAccessibleWidget::childCount();
         return QAccessibleWidget::indexOfChild(child);
     }
@@ -202,6 +148,8 @@ QAccessibleInterface *CreateAccessible(const QString &className, QObject *object
 {
     if (className == QLatin1String("TMineButton"))
         return new TMineButtonAccessible(static_cast<TMineButton *>(object));
+    if (className == QLatin1String("TAnnouncement"))
+        return new AnnouncementAccessible(static_cast<TAnnouncement *>(object));
     if (className == QLatin1String("TForm1"))
         return new TForm1Accessible(static_cast<QWidget *>(object));
     return nullptr;
@@ -216,59 +164,4 @@ void InstallAccessibility()
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-bool BoardIsRead()
-{
-    return QAccessible::isActive();
-}
-
-QString CellPlace(const TMineButton &cell)
-{
-    return QString::fromStdString(Words::Place(RowOf(cell), ColumnOf(cell)));
-}
-
-QString CellState(const TMineButton &cell)
-{
-    return QString::fromStdString(Words::State(cell.Color(), cell.Caption().toStdString()));
-}
-
-QString CellGlance(const TMineButton &cell)
-{
-    return QString::fromStdString(Words::Glance(cell.Color(), cell.Caption().toStdString()));
-}
-
-void AnnouncePress(const TMineButton &cell, int uncovered)
-{
-    QWidget *window = cell.window();
-    Announcement *announcement = AnnouncementOf(window, true);
-    announcement->text =
-            QString::fromStdString(Words::Announcement(CellName(cell).toStdString(), uncovered));
-    // After the cells' own notices, posted before it at the same priority.
-    PostNoticeAfterRepaint(window, announcement);
-}
-
-void PostNoticeAfterRepaint(QWidget *window, QObject *subject)
-{
-    AnnouncementOf(window, true)->drawn = false;
-    QCoreApplication::postEvent(subject, new QEvent(NoticeType()), Qt::LowEventPriority - 1);
-}
-
-void WaitUntilDrawn(QWidget *window)
-{
-    Announcement *announcement = AnnouncementOf(window, true);
-    if (announcement->drawn)
-        return;
-    announcement->drawn = true;
-    // On X the pixels go to the X server and the notices to the reader on another connection,
-    // so a reader that looks at the screen on hearing of a press could still find the old
-    // picture there. Reading a pixel of the window back is a round trip to the X server, which
-    // answers only once it has drawn everything sent before. Once per press is enough.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        window->screen()->grabWindow(window->winId(), 0, 0, 1, 1);
-}
-
-bool IsNotice(const QEvent *event)
-{
-    return event->type() == NoticeType();
 }
