@@ -42,6 +42,7 @@ public:
     QString Caption() const;
     void SetCaption(const QString &caption);
     void SetCaption(const char *caption);
+    // The caption as the core's words take it.
     std::string PlainCaption() const;
 
     // -1 marks a mine, otherwise the number of mines among the eight surrounding cells.
