@@ -52,10 +52,11 @@ public:
 
     void doAction(const QString &name) override
     {
+        const int x = cell()->width() / 2, y = cell()->height() / 2;
         if (name == pressAction())
-            cell()->MouseDown(Qt::LeftButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
+            cell()->MouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
         else if (name == showMenuAction())
-            cell()->MouseDown(Qt::RightButton, Qt::NoModifier, CellSize / 2, CellSize / 2);
+            cell()->MouseDown(Qt::RightButton, Qt::NoModifier, x, y);
     }
 
     // The cell's text is its glance: a review that walks the board word by word then moves
