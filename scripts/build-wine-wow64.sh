@@ -26,8 +26,17 @@ mkdir -p "$work/src" "$work/data" "$work/apt/lists/partial" "$work/apt/archives/
 tar -xJf "$sources/wine_10.0~repack.orig.tar.xz" -C "$work/src" --strip-components=1
 tar -xJf "$sources/wine_10.0~repack-6.debian.tar.xz" -C "$work/src"
 
-# Debian 13's data, unpacked here, not installed: Debian 12's is older than Wine 10.0 reads.
-echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian trixie main" \
+# Debian 13's data, unpacked here, not installed: Debian 12's is older than Wine 10.0 reads. It
+# comes from the archive the machine's own apt sources name for its own suite, so through the
+# mirror or proxy the machine is set up with.
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+archive=$(apt-get indextargets --no-release-info --format '$(RELEASE) $(REPO_URI)' \
+    'Created-By: Packages' | awk -v suite="$suite" '$1 == suite { print $2; exit }')
+if [[ -z $archive ]]; then
+    echo "vantorex: the machine's apt sources name no archive for $suite, to take trixie from" >&2
+    exit 1
+fi
+echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive trixie main" \
     >"$work/apt/sources.list"
 private_apt=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache::Archives="$work/apt/archives")
