@@ -95,9 +95,23 @@ IMAGES
 autoconf -f
 autoheader -f
 
+# Of Wine's own programs, only those the checks run and those Wine starts to make a prefix and
+# run them in it, as the Windows Qt is trimmed to what the game uses: each of the others is
+# left out by its name, but for the 16-bit ones, which go with 16-bit Windows, as the game and
+# its checks are 32- and 64-bit.
+kept_programs=(cmd conhost explorer msiexec plugplay reg rpcss rundll32 services start svchost
+    winecfg wineboot winedevice winepath)
+left_out=(--disable-win16)
+for program in programs/*/; do
+    program=$(basename "$program")
+    if [[ " ${kept_programs[*]} " != *" $program "* ]] \
+        && grep -qxF "WINE_CONFIG_MAKEFILE(programs/$program)" configure.ac; then
+        left_out+=(--disable-"$program")
+    fi
+done
 # Maintainer mode, which makes the images and fonts, builds in the source tree only.
 ./configure --prefix="$prefix" --enable-archs=i386,x86_64 --disable-tests \
-    --enable-maintainer-mode \
+    --enable-maintainer-mode "${left_out[@]}" \
     --without-alsa --without-capi --without-cups --without-dbus --without-ffmpeg \
     --without-gphoto --without-gssapi --without-gstreamer --without-inotify --without-krb5 \
     --without-netapi --without-opencl --without-oss --without-pcap --without-pcsclite \
