@@ -6,7 +6,7 @@
 # of each Windows build under that Wine; where VANTOREX_WINDOWS_FULL_QT and
 # VANTOREX_WINDOWS_FULL_QT64 name the full static Qts beside trimmed ones, the sizes and start-up
 # of the game against the game built with them and a plain Win32 program. Optional argument:
-# start-up runs (and web page loads) of each program (>= 10).
+# start-up runs of each program (>= 10); the web page is loaded 5 times whatever it says.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 

@@ -3,7 +3,7 @@
 find_program(WIXL wixl)
 find_program(FAKETIME faketime)
 if(NOT WIXL OR NOT FAKETIME)
-    message(STATUS "wixl or faketime not found: no msi target")
+    message(NOTICE "wixl or faketime not found: no msi target")
     return()
 endif()
 

@@ -13,10 +13,10 @@ start_wine_session() {
     source "$(dirname "${BASH_SOURCE[0]}")/leave_desktop.sh"
     leave_desktop
     wine_session_dir=$(mktemp -d)
-    # Wine runs with no TMPDIR, and so keeps its server's socket under /tmp. Debian's patch that
-    # picks that folder frees the string getenv gave it for TMPDIR, so the Wine built from
-    # Debian's source before scripts/wine-patches/ mended it, as ../shared's is, aborts with
-    # "free(): invalid pointer" on its first command wherever TMPDIR is set.
+    # Wine runs with no TMPDIR, and so keeps its server's socket under /tmp, where the session's
+    # end removes its folder. (Debian's patch that picks that folder frees the string getenv gave
+    # it for TMPDIR, so a Wine built from Debian's source without scripts/wine-patches/ aborts
+    # with "free(): invalid pointer" wherever TMPDIR is set; wine_with_tmpdir fails on one.)
     unset TMPDIR
     wine_server=$(dirname "$wine")/wineserver
     export WINEPREFIX=$wine_session_dir/prefix WINEARCH=win64 WINEDEBUG=-all

@@ -1,9 +1,10 @@
 #!/bin/bash
 # Starts the private X server of a check or a benchmark: the one place where one is started.
 # The server picks a free display itself, and this prints its number as the first line of
-# output; it then becomes the server, so that ending this process ends it. With -noreset the
-# server stays as it is when its last client leaves, where it would reset and, for a moment,
-# refuse the next client.
+# output, so that checks started at once each have their own; it then becomes the server, so
+# that ending this process ends it. With -noreset the server stays as it is when its last client
+# leaves, where it would reset, dropping what a one-shot client such as xrandr set on it, and for
+# a moment refuse the next client. The check x_servers holds it to both.
 # Arguments: [--xorg-dummy FOLDER] WIDTHxHEIGHT, the size of its one screen. Xvfb is the usual
 # server; with --xorg-dummy it is Xorg with its dummy driver, configured in FOLDER, slower to
 # start but, unlike Xvfb, letting xrandr split its screen into monitors.

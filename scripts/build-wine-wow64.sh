@@ -26,8 +26,17 @@ mkdir -p "$work/src" "$work/data" "$work/apt/lists/partial" "$work/apt/archives/
 tar -xJf "$sources/wine_10.0~repack.orig.tar.xz" -C "$work/src" --strip-components=1
 tar -xJf "$sources/wine_10.0~repack-6.debian.tar.xz" -C "$work/src"
 
-# Debian 13's data, unpacked here, not installed: Debian 12's is older than Wine 10.0 reads.
-echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian trixie main" \
+# Debian 13's data, unpacked here, not installed: Debian 12's is older than Wine 10.0 reads. It
+# comes from the archive the machine's own apt sources name for its own suite, so through the
+# mirror or proxy the machine is set up with.
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+archive=$(apt-get indextargets --no-release-info --format '$(RELEASE) $(REPO_URI)' \
+    'Created-By: Packages' | awk -v suite="$suite" '$1 == suite { print $2; exit }')
+if [[ -z $archive ]]; then
+    echo "vantorex: the machine's apt sources name no archive for $suite, to take trixie from" >&2
+    exit 1
+fi
+echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive trixie main" \
     >"$work/apt/sources.list"
 private_apt=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache::Archives="$work/apt/archives")
@@ -86,9 +95,23 @@ IMAGES
 autoconf -f
 autoheader -f
 
+# Of Wine's own programs, only those the checks run and those Wine starts to make a prefix and
+# run them in it, as the Windows Qt is trimmed to what the game uses: each of the others is
+# left out by its name, but for the 16-bit ones, which go with 16-bit Windows, as the game and
+# its checks are 32- and 64-bit.
+kept_programs=(cmd conhost explorer msiexec plugplay reg rpcss rundll32 services start svchost
+    winecfg wineboot winedevice winepath)
+left_out=(--disable-win16)
+for program in programs/*/; do
+    program=$(basename "$program")
+    if [[ " ${kept_programs[*]} " != *" $program "* ]] \
+        && grep -qxF "WINE_CONFIG_MAKEFILE(programs/$program)" configure.ac; then
+        left_out+=(--disable-"$program")
+    fi
+done
 # Maintainer mode, which makes the images and fonts, builds in the source tree only.
 ./configure --prefix="$prefix" --enable-archs=i386,x86_64 --disable-tests \
-    --enable-maintainer-mode \
+    --enable-maintainer-mode "${left_out[@]}" \
     --without-alsa --without-capi --without-cups --without-dbus --without-ffmpeg \
     --without-gphoto --without-gssapi --without-gstreamer --without-inotify --without-krb5 \
     --without-netapi --without-opencl --without-oss --without-pcap --without-pcsclite \

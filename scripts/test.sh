@@ -10,16 +10,20 @@
 # the full static Qts, they compare each build's looks with the same built against the full Qt;
 # and, given both Qts, they build the release twice and compare the two byte for byte.
 # With --quick, it builds only the Qt 6 configuration, build/debug, as it was last configured,
-# and runs the checks that take seconds: those with no label, the documents' and the style's.
+# and the page, and runs the checks that take seconds: those with no label, the documents' and
+# the style's, and the quickest two that hold the page to the game's rules, tst_module and
+# web_files.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 if [[ ${1:-} == --quick ]]; then
-    ensure_packages "${build_packages[@]}" "${desktop_check_packages[@]}" clang-format \
-        python3-pyflakes
+    ensure_packages "${build_packages[@]}" "${desktop_check_packages[@]}" "${web_packages[@]}" \
+        clang-format python3-pyflakes
     configure_and_build "$project_root/build/debug" -DCMAKE_BUILD_TYPE=Debug -DVANTOREX_BENCH=ON
     ctest --test-dir "$project_root/build/debug" --output-on-failure --label-exclude '.+'
     ctest --test-dir "$project_root/build/debug" --output-on-failure --label-regex 'docs|style'
+    ctest --test-dir "$project_root/build/debug" --output-on-failure \
+        --tests-regex '^(tst_module|web_files)$'
     exit
 fi
 

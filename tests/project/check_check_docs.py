@@ -15,9 +15,15 @@ PLAYING = ("# Playing\n\n## By ear\n\nRun `bash scripts/play.sh`, or `tst_board`
            "`VANTOREX_SEED` set:\n\n"
            "```sh\nsudo apt-get install g++-mingw-w64 xz-utils wixl msitools\n"
            "bash scripts/play.sh\n```\n\n"
-           "It makes `vantorex-1.1.0-win32.zip`.\n")
-CMAKE = ("project(Vantorex VERSION 1.1.0 LANGUAGES CXX)\n"
-         "option(VANTOREX_FAST \"Faster\" OFF)\nadd_library(vantorex_game STATIC x.cpp)\n")
+           "It makes `vantorex-1.1.0-win32.zip` in `build/release`, with `cmake/Demo.cmake` "
+           "and `session.py`; `demo_page` is the page alone. It needs CMake 3.20 or later.\n\n"
+           "The entries that show no window run as they are: `tst_board`, `play_left` and "
+           "`play_right`.\n")
+CMAKE = ("cmake_minimum_required(VERSION 3.20)\nproject(Vantorex VERSION 1.1.0 LANGUAGES CXX)\n"
+         "option(VANTOREX_FAST \"Faster\" OFF)\nadd_subdirectory(src)\n"
+         "function(demo_web_page target)\n    add_custom_target(${target} ALL)\nendfunction()\n"
+         "demo_web_page(demo_page)\n")
+SRC_CMAKE = "add_library(vantorex_game STATIC x.cpp)\n"
 TESTS_CMAKE = ("add_test(NAME tst_board COMMAND board)\n"
                "set_tests_properties(tst_board PROPERTIES FIXTURES_SETUP board)\n"
                "foreach(side left right)\n    add_test(NAME play_${side} COMMAND play)\n"
@@ -31,7 +37,8 @@ HACKING = ("# Hacking\n\nSee [Playing](docs/playing.md).\n\n| entry | labels |\n
            "`VANTOREX_SEED` seeds it; `VANTOREX_FAST` makes it fast; `vantorex_game` links.\n\n"
            "| folder | what |\n|---|---|\n| `cmake/`, `data/`, `docs/`, `harness/`, `scripts/`, "
            "`src/` | helpers, data, pages, the harness, commands, the game |\n"
-           "| `tests/` | checks, with the fixture `board` |\n| `tests/data/` | their data |\n")
+           "| `tests/` | checks, with the fixture `board` |\n"
+           "| `tests/data/` | their data, `board.json` |\n")
 CHANGELOG = ("# Changelog\n\n## [1.1.0] - 2027-01-01\n\n### Added\n\n- A page for phones,\n"
              "  with touch.\n\n## [1.0.0] - 2026-12-15\n\n### Added\n\n- The game.\n")
 DEBIAN = ("vantorex (1.1.0) unstable; urgency=medium\n\n  * A page for phones,\n    with touch.\n\n"
@@ -60,10 +67,11 @@ ROWS = [
      lambda text: text.replace("(1.1.0)", "(1.2.0)"),
      "data/changelog has 1.2.0, which CHANGELOG.md has not"),
     ("a ctest entry that no CMake file defines", "docs/playing.md",
-     lambda text: text.replace("`tst_board`", "`tst_boards`"),
-     "docs/playing.md:5: names the ctest entry 'tst_boards', which no CMake file defines"),
+     lambda text: text.replace("`tst_board` alone", "`tst_boards` alone"),
+     "docs/playing.md:5: names the ctest entry or target 'tst_boards', which no CMake file "
+     "defines"),
     ("an entry left out of HACKING.md's table", "tests/CMakeLists.txt",
-     lambda text: text + "add_test(NAME tst_cells COMMAND cells)\n",
+     lambda text: text + "vantorex_isolated_test(tst_cells cells)\n",
      "HACKING.md's table of checks has no row for tst_cells"),
     ("an entry given other labels", "tests/CMakeLists.txt",
      lambda text: text.replace('LABELS "e2e;desktops"', 'LABELS "e2e;desktops;soak"'),
@@ -105,7 +113,8 @@ ROWS = [
      "HACKING.md:18: names the fixture 'boards', which no entry sets up"),
     ("a row of the layout for a folder that is not there", "HACKING.md",
      lambda text: text.replace("| `tests/data/` |", "| `tests/datas/` |"),
-     ["HACKING.md's table of folders has a row for tests/datas/, which is not in the project",
+     ["HACKING.md:19: names 'tests/datas/', which is not in the project",
+      "HACKING.md's table of folders has a row for tests/datas/, which is not in the project",
       "HACKING.md's table of folders has no row for tests/data/"]),
     ("a top folder with no row in the layout", "icons/vantorex.svg", lambda text: "<svg/>\n",
      "HACKING.md's table of folders has no row for icons/"),
@@ -120,13 +129,43 @@ ROWS = [
     ("an install of a package no script installs", "docs/playing.md",
      lambda text: text.replace(" msitools\n", " msitools wine\n"),
      "docs/playing.md:8: installs wine, which no script installs"),
+    ("a path in backticks that is not in the project", "docs/playing.md",
+     lambda text: text.replace("`cmake/Demo.cmake`", "`cmake/DemoZip.cmake`"),
+     "docs/playing.md:12: names 'cmake/DemoZip.cmake', which is not in the project"),
+    ("a file name in backticks that is nowhere in the project", "docs/playing.md",
+     lambda text: text.replace("`session.py`", "`sessions.py`"),
+     "docs/playing.md:12: names 'sessions.py', which is not in the project"),
+    ("a file name in a table that is nowhere in the project", "HACKING.md",
+     lambda text: text.replace("`board.json`", "`board.yaml.json`"),
+     "HACKING.md:19: names 'board.yaml.json', which is not in the project"),
+    ("a target that no CMake file makes", "CMakeLists.txt",
+     lambda text: text.replace("demo_web_page(demo_page)", "demo_web_page(demo_site)"),
+     "docs/playing.md:12: names the ctest entry or target 'demo_page', which no CMake file "
+     "defines"),
+    ("another CMake than the one required", "CMakeLists.txt",
+     lambda text: text.replace("VERSION 3.20)", "VERSION 3.16)"),
+     "docs/playing.md:12: asks for CMake 3.20 or later, where CMakeLists.txt requires 3.16"),
+    ("a library that HACKING.md leaves out", "src/CMakeLists.txt",
+     lambda text: text + "add_library(vantorex_core STATIC y.cpp)\n",
+     "HACKING.md names no library vantorex_core, which src/ builds"),
+    ("an entry that runs as it is and is left out of the list of them", "tests/CMakeLists.txt",
+     lambda text: text + "add_test(NAME web_npm COMMAND npm)\n",
+     ["docs/playing.md: the entries that run as they are leave out web_npm",
+      "HACKING.md's table of checks has no row for web_npm"]),
+    ("an entry in the list of those that run as they are that runs apart",
+     "tests/CMakeLists.txt",
+     lambda text: text.replace("add_test(NAME tst_board COMMAND board)",
+                               "vantorex_isolated_test(tst_board board)"),
+     "docs/playing.md: the entries that run as they are name tst_board, which runs apart from "
+     "the desktop or is no entry"),
 ]
 
 
 def project(root):
     files = {"README.md": README, "docs/playing.md": PLAYING, "CHANGELOG.md": CHANGELOG,
              "data/changelog": DEBIAN, "scripts/play.sh": "#!/bin/bash\n",
-             "CMakeLists.txt": CMAKE, "tests/CMakeLists.txt": TESTS_CMAKE,
+             "CMakeLists.txt": CMAKE, "src/CMakeLists.txt": SRC_CMAKE,
+             "tests/CMakeLists.txt": TESTS_CMAKE,
              "scripts/lib.sh": LIB, "HACKING.md": HACKING,
              "tests/data/board.json": "{}\n", "src/x.cpp": "int x;\n",
              "harness/session.py": "print('session')\n", "cmake/Demo.cmake": "# Demo\n"}

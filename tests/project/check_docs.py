@@ -7,6 +7,13 @@ variable the documents name exists; HACKING.md names every ctest entry with its 
 whole set of labels, and every variable the code reads from the environment or the CMake cache;
 the release files the documents name carry the project's version; and a command that installs
 packages names every package of each set the scripts install that it names one of alone.
+Every path and file name the documents name in backticks, outside fenced commands, is in the
+project (a name alone anywhere in it, a path from the top, the document's folder or as the end
+of a path), but for what the build makes or installs and the kinds of file it makes (MADE);
+every CMake target named exists; the CMake version the documents ask for is the one the
+top-level CMakeLists.txt requires; HACKING.md names every library of src/; and the documents'
+list of the entries that run as they are, not apart from the desktop, names exactly those
+outside the Windows checks.
 Prints each fault, naming the file, the line and the link, and exits with 1 if there is one.
 Arguments: the project's folder."""
 
@@ -33,6 +40,18 @@ FIXTURE = re.compile(r"\bfixtures?\s+(?:it needs\s+)?\(?"
 RELEASE_FILE = re.compile(r"\bvantorex[-_](\d+\.\d+\.\d+)")
 PACKAGE_SET = re.compile(r"^(\w+_packages)=\(([^)]*)\)", re.M)
 CODE_FOLDERS = ["scripts", "tests", "harness", "bench", "cmake", "src", "data", "icons", ".ci"]
+# A word in backticks that names a path or a file: one with a slash, or a file's ending.
+PATH_WORD = re.compile(r"[\w.-]*/[\w./-]*|[\w.-]+\.(?:md|sh|py|cpp|h|cmake|txt|js|mjs|css|html|in"
+                       r"|ui|json|wxs|rc|patch|svg|png|ico|rgba|supp|desktop|xml|webmanifest|woff2"
+                       r"|wasm|zip|msi|deb|exe|xz|dsc|conf|ttf)")
+# What the documents name that the tree does not hold, as the build makes it, installs it or
+# unpacks it: the build folders and the release folder, the looks the Windows checks save, an
+# installed or unpacked prefix's folders, the files the page's build makes and those its zip
+# renames, the kinds of file the builds and releases make, and a type a server sends.
+MADE = re.compile(r"^(?:build/|dist/|looks/|bin/|share/|text/javascript$"
+                  r"|(?:sw\.js|index\.html|vantorex\.webmanifest|LICENSE\.txt)$)"
+                  r"|\.(?:exe|wasm|woff2|zip|msi|deb|tar\.xz)$")
+MINIMUM_CMAKE = re.compile(r"\bCMake\b[^.\n]*?\b(\d+\.\d+) or later")
 
 
 def slug(heading):
@@ -183,13 +202,112 @@ def layout_faults(root):
     return faults
 
 
-def cmake_targets(root):
+def cmake_files(root):
+    return [root / "CMakeLists.txt"] + sorted(
+        path for pattern in ("**/CMakeLists.txt", "cmake/**/*.cmake") for path in root.glob(pattern)
+        if path != root / "CMakeLists.txt" and not path.relative_to(root).parts[0].startswith(
+            ("build", ".")))
+
+
+def cmake_targets(root, kinds=("library", "executable", "custom_target")):
     targets = set()
-    for folder in ("src", "harness", "tests", "bench"):
-        for path in [root / "CMakeLists.txt"] + sorted((root / folder).glob("**/CMakeLists.txt")):
-            targets |= set(re.findall(r"\badd_(?:library|executable)\((\w+)",
-                                      path.read_text(encoding="utf-8")))
+    for path in cmake_files(root):
+        text = expand_foreach(re.sub(r"#.*", "", path.read_text(encoding="utf-8")))
+        targets |= set(re.findall(r"\badd_(?:%s)\((\w+)" % "|".join(kinds), text))
+        # A function that makes the target it is given, called with a literal name.
+        for function, body in re.findall(r"\bfunction\((\w+)\s+target\b[^)]*\)(.*?)"
+                                         r"endfunction\(\)", text, re.S):
+            if re.search(r"\badd_(?:%s)\(\$\{target\}" % "|".join(kinds), body):
+                for other in cmake_files(root):
+                    targets |= set(re.findall(r"\b%s\((\w+)" % function,
+                                              other.read_text(encoding="utf-8")))
     return targets
+
+
+def game_libraries(root):
+    return {name for path in sorted((root / "src").glob("**/CMakeLists.txt"))
+            for name in re.findall(r"\badd_library\((\w+)", path.read_text(encoding="utf-8"))}
+
+
+def tree(root):
+    """Every file and folder of the project, build folders and dot folders aside, as paths
+    from the top."""
+    found = set()
+    for path in root.rglob("*"):
+        relative = path.relative_to(root)
+        if not relative.parts[0].startswith(("build", ".git")):
+            found.add(relative.as_posix())
+    return found
+
+
+def path_faults(root, name, prose, document):
+    """Each path or file name a document names in backticks is in the project."""
+    faults = []
+    paths = tree(root)
+    names = {pathlib.PurePosixPath(p).name for p in paths}
+    for number, line in prose:
+        for span in re.findall(r"`([^`]+)`", line):
+            for word in span.split():
+                if (re.search(r"[$*{}<>…%=:]", word) or word.startswith(("../", "/", "~", "-"))
+                        or not PATH_WORD.fullmatch(word) or MADE.search(word)
+                        or re.fullmatch(r"\.[\w.]+", word)):
+                    continue
+                path = word.rstrip("/")
+                if "/" not in path:
+                    found = path in names
+                else:
+                    found = (path in paths or (document.parent / path).exists()
+                             or any(p.endswith("/" + path) for p in paths))
+                if not found:
+                    faults.append(f"{name}:{number}: names '{word}', which is not in the project")
+    return faults
+
+
+def minimum_cmake_faults(root, name, prose):
+    required = re.search(r"cmake_minimum_required\(VERSION ([0-9.]+)",
+                         (root / "CMakeLists.txt").read_text(encoding="utf-8"))
+    faults = []
+    for number, line in prose:
+        for version in MINIMUM_CMAKE.findall(line):
+            if not required or version != required.group(1):
+                faults.append(f"{name}:{number}: asks for CMake {version} or later, where "
+                              "CMakeLists.txt requires "
+                              f"{required.group(1) if required else 'no version'}")
+    return faults
+
+
+def plain_entries(root):
+    """The entries outside the Windows checks that run as they are, not through
+    vantorex_isolated_test."""
+    found = set()
+    for path in [root / "CMakeLists.txt"] + sorted(root.glob("tests/**/CMakeLists.txt")):
+        if path.parent.name == "windows":
+            continue
+        text = expand_foreach(re.sub(r"#.*", "", path.read_text(encoding="utf-8")))
+        # The function that runs an entry apart from the desktop is itself no plain entry.
+        text = re.sub(r"function\(vantorex_isolated_test.*?endfunction\(\)", "", text, flags=re.S)
+        found |= {n for n in re.findall(r"\badd_test\(NAME\s+([\w${}]+)", text) if "$" not in n}
+    return found
+
+
+def plain_entry_faults(root, documents):
+    """The documents' sentence that lists the entries which run as they are names them all."""
+    faults = []
+    plain = plain_entries(root)
+    for document in documents:
+        text = document.read_text(encoding="utf-8")
+        for paragraph in re.split(r"\n\s*\n", text):
+            if "run as they are" not in paragraph:
+                continue
+            after = paragraph.split("run as they are", 1)[1]
+            listed = set(re.findall(r"`([a-z][a-z0-9_]*)`", after))
+            where = document.relative_to(root)
+            for entry in sorted(plain - listed):
+                faults.append(f"{where}: the entries that run as they are leave out {entry}")
+            for entry in sorted(listed - plain):
+                faults.append(f"{where}: the entries that run as they are name {entry}, which "
+                              "runs apart from the desktop or is no entry")
+    return faults
 
 
 def code_text(root):
@@ -245,8 +363,8 @@ def code_faults(root, documents):
             for entry in ENTRY.findall(line):
                 if (not entry.startswith("qt_")
                         and entry not in entries.keys() | targets | known_fixtures):
-                    faults.append(f"{name}:{number}: names the ctest entry '{entry}', which "
-                                  "no CMake file defines")
+                    faults.append(f"{name}:{number}: names the ctest entry or target '{entry}', "
+                                  "which no CMake file defines")
         for number, line in prose + code_lines:
             for variable in VARIABLE.findall(line):
                 if variable not in named_in_code:
@@ -257,7 +375,15 @@ def code_faults(root, documents):
                                   f"{version}")
         faults += install_faults(name, code_lines, sets, installed)
         faults += fixture_faults(name, prose, known_fixtures)
+        faults += path_faults(root, name, prose, document)
+        faults += minimum_cmake_faults(root, name, prose)
+    faults += plain_entry_faults(root, documents)
     faults += hacking_faults(root, entries, labels, settable)
+    hacking = root / "HACKING.md"
+    if hacking.is_file():
+        named = set(re.findall(r"`(\w+)`", hacking.read_text(encoding="utf-8")))
+        for library in sorted(game_libraries(root) - named):
+            faults.append(f"HACKING.md names no library {library}, which src/ builds")
     faults += layout_faults(root)
     return faults
 

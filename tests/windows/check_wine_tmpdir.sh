@@ -1,8 +1,10 @@
 #!/bin/bash
 # Runs the real Wine with TMPDIR set to a private folder, as a contributor's login may set it:
-# the Wine session still runs Windows programs, and leaves nothing of Wine's in that folder or
-# in /tmp. Says too whether the Wine itself takes TMPDIR, as the one built with
-# scripts/wine-patches/ does, or aborts on it, as Debian's source unmended makes it.
+# the Wine itself must take TMPDIR, as the one built with scripts/wine-patches/ does, where one
+# built from Debian's source unmended aborts with "free(): invalid pointer"; and the Wine session
+# still runs Windows programs, and leaves nothing of Wine's in that folder or in /tmp. Exits with
+# 77, skipped, where the machine lets it hide no /run/user/UID from the Wine, as then the Wine
+# reads no TMPDIR and cannot be told.
 # Arguments: Wine's loader.
 set -euo pipefail
 wine=$1
@@ -14,18 +16,32 @@ TMPDIR=$(mktemp -d)
 trap 'rm -rf "$TMPDIR" "$alone"' EXIT
 
 # The Wine alone, in a prefix and a TMPDIR of its own: its server, asked to end one that is not
-# running, first picks its folder, and aborts there if it frees TMPDIR's own string.
+# running, first picks its folder, and aborts there if it frees TMPDIR's own string. It picks
+# /run/user/UID where that exists, reading no TMPDIR, so that is hidden from it by an empty
+# folder in a mount namespace of its own.
 mkdir "$alone/prefix"
-said=$(TMPDIR=$alone WINEPREFIX=$alone/prefix timeout 300 "$(dirname "$wine")/wineserver" -k \
-    2>&1) && status=0 || status=$?
+probe=(env TMPDIR="$alone" WINEPREFIX="$alone/prefix" timeout 300 "$(dirname "$wine")/wineserver"
+    -k)
+hidden=yes
+if [[ -d /run/user/$(id -u) ]]; then
+    unshare --user --map-current-user --mount true 2>/dev/null || hidden=
+    probe=(unshare --user --map-current-user --mount sh -c \
+        'mount -t tmpfs tmpfs /run/user && exec "$@"' sh "${probe[@]}")
+fi
+said=$("${probe[@]}" 2>&1) && status=0 || status=$?
 taken=$(ls -d "$alone"/wine-* 2>/dev/null || true)
 if ((status >= 128)); then
-    echo "this Wine aborts with TMPDIR set (status $status, '$(tail -n1 <<<"$said")'): the" \
-         "session runs it without"
+    fail "this Wine aborts with TMPDIR set (status $status, '$(tail -n1 <<<"$said")'), as one" \
+         "built without scripts/wine-patches/ does"
 elif [[ -n $taken ]]; then
     echo "this Wine runs with TMPDIR set: its server took $taken"
+elif [[ -z $hidden ]]; then
+    echo "Wine with TMPDIR: skipped, as this Wine keeps its server under /run/user/$(id -u)," \
+         "where it reads no TMPDIR, and the machine gives no mount namespace to hide it"
+    exit 77
 else
-    echo "this Wine keeps its server under /run/user/$(id -u), where it reads no TMPDIR"
+    fail "this Wine's server took no folder in TMPDIR (status $status, said" \
+         "'$(tail -n1 <<<"$said")')"
 fi
 
 said=$(
