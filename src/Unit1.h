@@ -85,8 +85,8 @@ public:
     static MineDraws SeededDraws(quint32 seed);
     // Reads the clock once, at the first draw, and seeds the generator with what it read.
     static MineDraws TickSeededDraws(TickSource clock);
-    // Milliseconds since the system started, wrapping at 32 bits like the Windows tick count; in
-    // a browser, which tells no such time, milliseconds of the wall clock.
+    // Milliseconds since the system started, wrapping at 32 bits like the Windows tick count;
+    // where the system tells no such time, milliseconds of its steady clock.
     static quint32 SystemTickCount();
     static int DrawBelow(quint32 word, int n);
 
