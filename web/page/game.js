@@ -2,6 +2,9 @@
 // only what the module says each cell shows and each press said.
 const game = {
   module: null,
+  // A press's actions, as the module takes them.
+  uncover: 0,
+  mark: 1,
 
   async load(moduleBytes) {
     const {instance} = await WebAssembly.instantiate(moduleBytes, {
@@ -29,7 +32,6 @@ const game = {
     this.module.vantorex_deal(Date.now() % 2 ** 32);
   },
 
-  // Presses a cell, 0 to uncover and 1 to mark.
   press(row, column, action) {
     this.module.vantorex_press(row, column, action);
   },
@@ -49,5 +51,15 @@ const game = {
 
   announcement() {
     return this.text(this.module.vantorex_announcement());
+  },
+
+  // The error dialog's text for a message, in the desktop game's words.
+  errorText(message) {
+    const size = this.module.vantorex_message_size();
+    const buffer = new Uint8Array(this.module.memory.buffer, this.module.vantorex_message(), size);
+    // Whole characters only, and room for the zero that ends them.
+    const {written} = new TextEncoder().encodeInto(message, buffer.subarray(0, size - 1));
+    buffer[written] = 0;
+    return this.text(this.module.vantorex_error_text());
   },
 };
