@@ -208,7 +208,8 @@ def judge_reader(page_folder, work):
         judge('menu-uncovers', "a reader's context menu that uncovers",
               lambda page: read_page.Play(page).press((3, 3), 'menu'),
               'a menu press on 3,3 left the cell showing ',
-              change=('this.pressAt(event.target, mark);', 'this.pressAt(event.target, uncover);'))
+              change=("this.pressAt(event.target, 'mark');",
+                      "this.pressAt(event.target, 'uncover');"))
     finally:
         browser.close()
         for server in servers:
