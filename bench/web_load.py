@@ -37,8 +37,9 @@ COMPRESSED = ('.html', '.js', '.wasm', '.webmanifest', '.json', '.svg')
 
 # The floor: the board's 225 cells where the game's page draws them, with the page's title and
 # description, and nothing else but a worker that keeps it, registered once the board shows, as
-# the game's is, so that a repeat visit of each comes from its worker. A press colours the cell
-# it falls on, so that the first press shows as the game's does.
+# the game's is, so that a repeat visit of each comes from its worker. A tap colours the cell it
+# falls on as the finger lifts, which is when the game's tap presses (a touch held is its
+# other press), so that the first press shows as the game's does.
 FLOOR = '''<!doctype html>
 <html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>Floor</title>
@@ -48,7 +49,7 @@ FLOOR = '''<!doctype html>
 #board div{position:absolute;width:30px;height:30px;background:#c0c0c0}
 h1{position:absolute;top:8px;left:12px;margin:0;font-size:20px}</style></head>
 <body><main><h1>Floor</h1><div id="board" role="grid" aria-label="Board">%s</div></main>
-<script>document.getElementById('board').addEventListener('pointerdown',
+<script>document.getElementById('board').addEventListener('pointerup',
 (e) => { if (e.target !== e.currentTarget) e.target.style.background = '#fff'; });
 addEventListener('load', () => navigator.serviceWorker.register('sw.js'));</script>
 </body></html>

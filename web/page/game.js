@@ -2,6 +2,7 @@
 // only what the module says each cell shows and each press said.
 const game = {
   module: null,
+  decoder: new TextDecoder(),
   // A press's actions, as the module takes them.
   uncover: 0,
   mark: 1,
@@ -24,7 +25,7 @@ const game = {
     let end = address;
     while (memory[end])
       end++;
-    return new TextDecoder().decode(memory.subarray(address, end));
+    return end === address ? '' : this.decoder.decode(memory.subarray(address, end));
   },
 
   // The board's mines are drawn from MT19937 seeded with the wall clock's milliseconds.
