@@ -5,10 +5,11 @@ const readers = {
   board: null,
   game: null,
 
-  // Names the board's cells from the game, and keeps them named.
+  // Names the board's cells from the game, and keeps them named. As with a press, the names
+  // come after the frame that shows the board, which waits for nothing but its cells.
   attach(board, game) {
     Object.assign(this, {board, game});
-    this.nameAll();
+    requestAnimationFrame(() => setTimeout(() => this.nameAll()));
   },
 
   nameAll() {
