@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The game's web page beside a floor page, a bare page of the same board's 225 plain elements
-with no rules, in the same run: what a first visit moves, and how long a phone on a slow network
-takes to show the board and the first press, on a first and a repeat visit; then Lighthouse's
-scores, where Lighthouse is given. Each figure is printed with its ratio to the floor's, and
-each target's line says whether it holds.
+with no rules and a service worker of its own that keeps it, in the same run: what a first
+visit moves, and how long a phone on a slow network takes to show the board and the first
+press, on a first and a repeat visit; then Lighthouse's scores, where Lighthouse is given. Each
+figure is printed with its ratio to the floor's, and each target's line says whether it holds:
+the board and the first press within 1.25 times the floor's on either visit, a first visit of
+at most 60,000 bytes that fetches no URL twice, and Lighthouse's 100 in every category, on a
+phone and on a desktop.
 
 The network is one shared link, as a phone's is: the pages and the service worker are served by
 one server that sends every connection's bytes through the same 1.6 Mbps, takes requests
@@ -33,8 +36,10 @@ DOWN_BPS, UP_BPS, ROUND_TRIP = 1_600_000, 750_000, 0.150
 COMPRESSED = ('.html', '.js', '.wasm', '.webmanifest', '.json', '.svg')
 
 # The floor: the board's 225 cells where the game's page draws them, with the page's title and
-# description, and nothing else. A press colours the cell it falls on, so that the first press
-# shows as the game's does.
+# description, and nothing else but a worker that keeps it, registered once the board shows, as
+# the game's is, so that a repeat visit of each comes from its worker. A tap colours the cell it
+# falls on as the finger lifts, which is when the game's tap presses (a touch held is its
+# other press), so that the first press shows as the game's does.
 FLOOR = '''<!doctype html>
 <html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>Floor</title>
@@ -44,9 +49,22 @@ FLOOR = '''<!doctype html>
 #board div{position:absolute;width:30px;height:30px;background:#c0c0c0}
 h1{position:absolute;top:8px;left:12px;margin:0;font-size:20px}</style></head>
 <body><main><h1>Floor</h1><div id="board" role="grid" aria-label="Board">%s</div></main>
-<script>document.getElementById('board').addEventListener('pointerdown',
-(e) => { if (e.target !== e.currentTarget) e.target.style.background = '#fff'; });</script>
+<script>document.getElementById('board').addEventListener('pointerup',
+(e) => { if (e.target !== e.currentTarget) e.target.style.background = '#fff'; });
+addEventListener('load', () => navigator.serviceWorker.register('sw.js'));</script>
 </body></html>
+'''
+
+# The floor's worker: it keeps the document it is given on its install, serves from what it
+# keeps first, and serves the page that installed it at once.
+FLOOR_WORKER = '''
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open('floor').then((cache) => cache.add('./')));
+});
+self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+self.addEventListener('fetch', (event) => {
+  event.respondWith(caches.match(event.request).then((kept) => kept || fetch(event.request)));
+});
 '''
 
 # Runs in every page before its own scripts: notes when a frame first has the 225 cells shown,
@@ -141,7 +159,16 @@ def floor_folder(work):
     cells = ''.join('<div role="gridcell" style="left:%dpx;top:%dpx"></div>' % cell_rect(i, j)[:2]
                     for i in range(1, 16) for j in range(1, 16))
     open(os.path.join(folder, 'index.html'), 'w', encoding='utf-8').write(FLOOR % cells)
+    open(os.path.join(folder, 'sw.js'), 'w', encoding='utf-8').write(FLOOR_WORKER)
     return folder
+
+
+def wait_for_floor_worker(browser):
+    until = deadline(60)
+    while not browser.evaluate('!!navigator.serviceWorker.controller'):
+        if time.monotonic() > until:
+            raise Failure("within 60 s the floor's worker served nothing")
+        time.sleep(0.2)
 
 
 def visit(browser, url):
@@ -169,8 +196,9 @@ def visit(browser, url):
         time.sleep(0.01)
 
 
-def visits(folder, count, worker):
-    """First and repeat visits, each in a browser of its own, with what the first moved."""
+def visits(folder, count, release):
+    """First and repeat visits, each in a browser of its own, with what the first moved; the
+    game's worker is named by its release, the floor's by none."""
     times = {'first': [], 'repeat': []}
     moved, twice, fetched = 0, [], []
     for _ in range(count):
@@ -182,10 +210,12 @@ def visits(folder, count, worker):
             browser.send('Page.addScriptToEvaluateOnNewDocument', source=PROBE)
             url = server.url('')
             times['first'].append(visit(browser, url))
-            if worker:
-                wait_for_worker(browser, release_of(folder), serving=False)
-                # What the page links once the worker serves it comes through the worker.
-                time.sleep(2)
+            if release:
+                wait_for_worker(browser, release)
+            else:
+                wait_for_floor_worker(browser)
+            # What the page links once the worker serves it comes through the worker.
+            time.sleep(2)
             moved = sum(server.moved.values())
             fetched = [(path, server.moved[path]) for path in server.asked]
             twice = sorted({p for p in server.asked if server.asked.count(p) > 1})
@@ -240,8 +270,8 @@ def main():
     work = tempfile.mkdtemp(prefix='vantorex-web-load-')
     try:
         floor = floor_folder(work)
-        game_times, game_moved, twice, first_fetches = visits(folder, count, True)
-        floor_times, floor_moved, _, _ = visits(floor, count, False)
+        game_times, game_moved, twice, first_fetches = visits(folder, count, release_of(folder))
+        floor_times, floor_moved, _, _ = visits(floor, count, None)
         print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
             'web page, %d visits each, median' % count, 'game', 'floor', 'ratio', 'target',
             ''))
@@ -256,14 +286,14 @@ def main():
                 game = statistics.median(t[k] for t in game_times[kind])
                 floor_median = statistics.median(t[k] for t in floor_times[kind])
                 row('%s visit: navigation to %s, ms' % (kind, what), game, floor_median,
-                    '<= 2x floor', game <= 2 * floor_median)
+                    '<= 1.25x', game <= 1.25 * floor_median)
         print('a first visit of the game fetched: %s' % ', '.join(
             '%s %s' % (path, '{:,}'.format(size)) for path, size in first_fetches))
         if twice:
             print('fetched twice: %s' % ', '.join(twice))
         if cli:
             print()
-            targets = {'performance': 98, 'accessibility': 100, 'best-practices': 100,
+            targets = {'performance': 100, 'accessibility': 100, 'best-practices': 100,
                        'seo': 100}
             try:
                 game_scores, game_errored = lighthouse(cli, folder, work)

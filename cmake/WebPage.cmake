@@ -1,26 +1,58 @@
-# Makes the web page in FOLDER, ready to be served from it: the document with its style and
-# scripts written in, the game's module, the captions' font, the icons, the web app manifest,
-# and the service worker that keeps them all for playing offline.
-# Variables: FOLDER, SOURCE (web/page), MODULE, FONT, ICONS (the folder of the icons),
-# DESCRIPTION.
+# Makes the web page in FOLDER, ready to be served from it: the document with its style, its
+# scripts, the game's module and the captions' font written in, so that a first visit shows
+# the board from the document alone; the icons, the web app manifest, and the service worker
+# that keeps them all for playing offline.
+# Variables: FOLDER, SOURCE (web/page), CORE (src/core), SCRIPTS (the names of its scripts, in their order),
+# MODULE, FONT, ICONS (the folder of the icons), DESCRIPTION, PYTHON (a Python 3, which writes the module and the font as base64).
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 
+# The board's size and layout, as the desktop game has them: custom properties for the style,
+# and `geometry` for the scripts.
+file(READ ${CORE}/Rules.h rules)
+string(REGEX MATCH "constexpr int BoardSize = [0-9]+" figures "${rules}")
+file(READ ${CORE}/Geometry.h layout)
+string(REGEX MATCHALL "constexpr int [A-Za-z]+ = [0-9]+" layout "${layout}")
+list(APPEND figures ${layout})
+set(properties "")
+set(members "")
+foreach(figure ${figures})
+    string(REGEX REPLACE "^constexpr int ([A-Za-z]+) = ([0-9]+)$" "\\1;\\2" figure "${figure}")
+    list(GET figure 0 name)
+    list(GET figure 1 value)
+    string(SUBSTRING ${name} 0 1 first)
+    string(TOLOWER ${first} first)
+    string(SUBSTRING ${name} 1 -1 rest)
+    set(member ${first}${rest})
+    string(REGEX REPLACE "([A-Z])" "-\\1" property ${member})
+    string(TOLOWER ${property} property)
+    set(unit px)
+    if(name STREQUAL BoardSize)
+        set(unit "")
+    endif()
+    string(APPEND properties " --${property}: ${value}${unit};")
+    list(APPEND members "${member}: ${value}")
+endforeach()
+list(JOIN members ", " members)
+
 file(READ ${SOURCE}/style.css STYLE)
-string(STRIP "${STYLE}" STYLE)
-# In the order each uses the ones before it.
-set(SCRIPT "")
-foreach(part game board readers dialog input touch fit worker page)
+string(STRIP ":root {${properties} }\n${STYLE}" STYLE)
+set(SCRIPT "const geometry = {${members}};\n")
+foreach(part ${SCRIPTS})
     file(READ ${SOURCE}/${part}.js text)
     string(APPEND SCRIPT "${text}")
 endforeach()
 string(STRIP "${SCRIPT}" SCRIPT)
+foreach(name MODULE FONT)
+    execute_process(COMMAND ${PYTHON} -c
+            "import base64, sys; sys.stdout.write(base64.b64encode(open(sys.argv[1], 'rb').read()).decode())"
+            ${${name}}
+        OUTPUT_VARIABLE ${name}_BASE64 COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 set(PROJECT_DESCRIPTION ${DESCRIPTION})
 configure_file(${SOURCE}/index.html.in ${FOLDER}/index.html @ONLY)
 configure_file(${SOURCE}/vantorex.webmanifest.in ${FOLDER}/vantorex.webmanifest @ONLY)
 
-configure_file(${MODULE} ${FOLDER}/vantorex-game.wasm COPYONLY)
-configure_file(${FONT} ${FOLDER}/vantorex-captions.woff2 COPYONLY)
 # The page's icon, the app's, drawn at any size, and the one a phone's home screen takes.
 foreach(icon vantorex-32.png vantorex.svg vantorex-192.png)
     configure_file(${ICONS}/${icon} ${FOLDER} COPYONLY)
@@ -28,7 +60,6 @@ endforeach()
 
 # The home screen's icon is fetched only where it is added; the worker keeps what a page and an
 # installed app show.
-set(FILES vantorex-game.wasm vantorex-captions.woff2 vantorex.webmanifest vantorex-32.png
-    vantorex.svg)
+set(FILES vantorex.webmanifest vantorex-32.png vantorex.svg)
 set(TEMPLATE ${SOURCE}/sw.js.in)
 include(${CMAKE_CURRENT_LIST_DIR}/ServiceWorker.cmake)

@@ -1,6 +1,7 @@
 #include "GameApplication.h"
 #include "AccessibleBoard.h"
 #include "WindowIconPixels.h"
+#include "Words.h"
 
 #include <QIcon>
 #include <QImage>
@@ -56,12 +57,7 @@ bool TGameApplication::notify(QObject *receiver, QEvent *event)
 
 QString TGameApplication::ErrorText(const QString &message)
 {
-    QString text = message;
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text
-           + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
-                            "Press Cancel to kill the program.");
+    return QString::fromStdString(Words::ErrorText(message.toStdString()));
 }
 
 void TGameApplication::ReportError(const QString &message)

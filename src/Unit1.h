@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geometry.h"
 #include "Rules.h"
 
 #include <QLabel>
@@ -13,12 +14,11 @@ constexpr QRgb clWhite = Rules::White;
 constexpr QRgb clRed = Rules::Red;
 constexpr QRgb clYellow = Rules::Yellow;
 
-// The board's fixed layout in the client area, in pixels except for BoardSize.
 constexpr int BoardSize = Rules::BoardSize;
-constexpr int CellSize = 30;
-constexpr int CellPitch = 31;
-constexpr int BoardMargin = 20;
-constexpr int ClientSize = 505;
+constexpr int CellSize = Geometry::CellSize;
+constexpr int CellPitch = Geometry::CellPitch;
+constexpr int BoardMargin = Geometry::BoardMargin;
+constexpr int ClientSize = Geometry::ClientSize;
 
 class TMineButton : public QLabel
 {

@@ -1,12 +1,14 @@
 #include "game.h"
 
 #include "PlainBoard.h"
+#include "Words.h"
 
 namespace {
 
 PlainBoard board;
-// The last name asked for, kept until the next call.
-std::string name;
+// The last name or error text asked for, kept until the next call.
+std::string text;
+char message[512];
 
 } // namespace
 
@@ -38,12 +40,29 @@ const char *vantorex_caption(int row, int column)
 
 const char *vantorex_name(int row, int column)
 {
-    name = board.Name(row, column);
-    return name.c_str();
+    text = board.Name(row, column);
+    return text.c_str();
 }
 
 const char *vantorex_announcement()
 {
     return board.Announcement().c_str();
+}
+
+char *vantorex_message()
+{
+    return message;
+}
+
+int vantorex_message_size()
+{
+    return sizeof message;
+}
+
+const char *vantorex_error_text()
+{
+    message[sizeof message - 1] = '\0';
+    text = Words::ErrorText(message);
+    return text.c_str();
 }
 }

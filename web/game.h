@@ -17,4 +17,9 @@ const char *vantorex_caption(int row, int column);
 // A cell's name as a reader hears it, and what the last press said.
 const char *vantorex_name(int row, int column);
 const char *vantorex_announcement();
+// The error dialog's text for the message written, as UTF-8 ended by a zero, into the buffer
+// of vantorex_message_size() bytes that vantorex_message() gives.
+char *vantorex_message();
+int vantorex_message_size();
+const char *vantorex_error_text();
 }

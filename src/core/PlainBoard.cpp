@@ -36,7 +36,8 @@ void PlainBoard::Deal(std::uint32_t seed)
             cell = PlainCell(cell.row, cell.column);
     }
     announcement.clear();
-    Rules::SetUpBoard(cells, Rules::SeededDraws(seed));
+    Rules::Generator generator(seed);
+    Rules::SetUpBoard(cells, generator);
 }
 
 int PlainBoard::Press(int row, int column, Rules::Action action)

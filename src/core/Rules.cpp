@@ -1,12 +1,10 @@
 #include "Rules.h"
 
-#include <random>
-
 namespace Rules {
 
 Draws SeededDraws(std::uint32_t seed)
 {
-    return [generator = std::mt19937(seed)]() mutable {
+    return [generator = Generator(seed)]() mutable {
         return std::uint32_t(generator());
     };
 }

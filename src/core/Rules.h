@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 
 namespace Rules {
 
@@ -22,9 +23,11 @@ constexpr int Mines = 15;
 
 enum class Action { Uncover, Mark };
 
+// What the mines are drawn from, seeded as the game is dealt.
+using Generator = std::mt19937;
 // Yields the generator's next 32-bit output; the board maps each one to a row or a column.
 using Draws = std::function<std::uint32_t()>;
-// MT19937's outputs from the seed given.
+// The generator's outputs from the seed given.
 Draws SeededDraws(std::uint32_t seed);
 // The word scaled into [0, n): the high 32 bits of word times n.
 int DrawBelow(std::uint32_t word, int n);
@@ -88,9 +91,11 @@ template<typename Cell> void Press(Cell &cell, Action action)
 }
 
 // Links the cells of a board held one cell deeper on every side, whose border holds no cells,
-// lays the mines (row, then column, with replacement) and counts them.
-template<typename Cell>
-void SetUpBoard(Cell *(&cells)[BoardSize + 2][BoardSize + 2], const Draws &draws)
+// lays the mines (row, then column, with replacement) and counts them. The draws are any
+// callable that yields 32-bit words: the desktop's Draws, or a Generator itself, which spares
+// the web module a std::function.
+template<typename Cell, typename Draw>
+void SetUpBoard(Cell *(&cells)[BoardSize + 2][BoardSize + 2], Draw &&draws)
 {
     for (int i = 1; i <= BoardSize; ++i) {
         for (int j = 1; j <= BoardSize; ++j) {

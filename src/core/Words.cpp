@@ -50,4 +50,12 @@ std::string Announcement(const std::string &name, int uncovered)
            + (uncovered == 1 ? " cell uncovered" : " cells uncovered");
 }
 
+std::string ErrorText(const std::string &message)
+{
+    const bool stopped = !message.empty() && message.back() == '.';
+    return message + (stopped ? "" : ".")
+           + "\n\nPress OK to ignore and risk data corruption.\n"
+             "Press Cancel to kill the program.";
+}
+
 } // namespace Words

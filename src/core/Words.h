@@ -26,4 +26,8 @@ std::string Name(int row, int column, Rules::Rgb color, const std::string &capti
 // uncovered: "Row 1, column 1: uncovered, empty; 12 cells uncovered".
 std::string Announcement(const std::string &name, int uncovered);
 
+// The error dialog's text, as the desktop and the page show it: the message, ended with a full
+// stop, and what its OK and Cancel do.
+std::string ErrorText(const std::string &message);
+
 } // namespace Words

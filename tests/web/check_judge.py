@@ -6,8 +6,10 @@ tab back, a middle press that writes to the clipboard, an error dialog titled ot
 program, and a request that fails; on a phone, a page that leaves the phone its own width, one
 that centres the board across but not down, one that does not fit again when the phone turns,
 one that hears no touch, one without its service worker, one whose worker fetches from the
-network first, one that fetches its files twice on a first visit, one whose worker keeps what
-the server has without checking it against its release, and one whose new worker takes over
+network first, one that links its icons before its worker serves it and so fetches them twice
+on a first visit, one whose first worker leaves the page that installed it unserved, one whose
+worker keeps what the server has without checking it against its release (fed a release held
+in part, and a release that lands during a first visit), and one whose new worker takes over
 before the page runs; for a reader, a board hidden from it, cells away from where they are
 drawn, names that do not follow the board, a press said twice, a spread said without its count,
 a live region that gains a line per press, a reader told before the board shows the change, and
@@ -131,13 +133,24 @@ def judge_phones(page_folder, work):
                             '    .then((kept) => kept || fetch(event.request)));',
                             '.then((cache) => fetch(event.request).catch(() => cache.match('
                             'event.request, {ignoreSearch: true}))));'))
-    on_phone('fetched-twice', 'a page that fetches its files twice on a first visit',
+    on_phone('fetched-twice', 'a page that links its icons before its worker serves it',
              lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
              'a first visit fetched ',
-             change=('staging = worker.stage(', 'staging = Promise.resolve('))
+             change=('    if (service.controller)\n      this.link();\n    else\n',
+                     '    this.link();\n    if (!service.controller)\n'))
+    on_phone('unclaimed', "a first worker that leaves the page that installed it unserved",
+             with_its_worker, "within 30 s of its worker's install, the first visit's page was "
+             'not served by it', worker_change=('.then(() => self.clients.claim())', ''))
+    unchecked = ('digestOf(response) !== files[name]', "digestOf(response) === ''")
     on_phone('unchecked', "a worker that keeps what the server has, not its release's files",
              with_its_worker, 'a release the server held only in part was taken',
-             worker_change=('digestOf(response) !== files[name]', "digestOf(response) === ''"))
+             worker_change=unchecked)
+    on_phone('unchecked-landing', "a worker that keeps what the server has, as a release lands "
+             'during a first visit',
+             lambda browser, _, folder: play_phone.release_during_first_visit(
+                 browser, folder, folder + '-sw.js.in'),
+             'a release that landed after the worker on a first visit was kept in part',
+             worker_change=unchecked)
     on_phone('taken-over', "a new release's worker that takes over before the page runs",
              with_its_worker, "a new release's worker took over before the page ran",
              worker_change=("self.addEventListener('install', (event) => {",
@@ -195,7 +208,8 @@ def judge_reader(page_folder, work):
         judge('menu-uncovers', "a reader's context menu that uncovers",
               lambda page: read_page.Play(page).press((3, 3), 'menu'),
               'a menu press on 3,3 left the cell showing ',
-              change=('this.pressAt(event.target, mark);', 'this.pressAt(event.target, uncover);'))
+              change=("this.pressAt(event.target, 'mark');",
+                      "this.pressAt(event.target, 'uncover');"))
     finally:
         browser.close()
         for server in servers:

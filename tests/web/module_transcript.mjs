@@ -1,10 +1,13 @@
 // Plays the game's WebAssembly module through its exports, as a page calls them, and prints
 // what it says: for each seed given, one line per press (the place, the action, how many cells
-// it uncovered and what it said), then every cell's colour, caption and name.
-// Usage: node module_transcript.mjs MODULE SEED...
+// it uncovered and what it said), then every cell's colour, caption and name; and for each
+// message given after --errors, the error dialog's text for it, as JSON.
+// Usage: node module_transcript.mjs MODULE SEED... [--errors MESSAGE...]
 import fs from 'node:fs';
 
-const [modulePath, ...seeds] = process.argv.slice(2);
+const [modulePath, ...rest] = process.argv.slice(2);
+const seeds = rest.includes('--errors') ? rest.slice(0, rest.indexOf('--errors')) : rest;
+const messages = rest.slice(seeds.length + 1);
 const bytes = fs.readFileSync(modulePath);
 // The one system call the module may make is to stop, on a failure inside it.
 const {instance} = await WebAssembly.instantiate(bytes, {
@@ -50,4 +53,12 @@ for (const seed of seeds) {
       console.log(`cell ${row} ${column}: ${color} '${caption}' ${name}`);
     }
   }
+}
+
+for (const message of messages) {
+  const size = game.vantorex_message_size();
+  const buffer = new Uint8Array(game.memory.buffer, game.vantorex_message(), size);
+  const {written} = new TextEncoder().encodeInto(message, buffer.subarray(0, size - 1));
+  buffer[written] = 0;
+  console.log(JSON.stringify(text(game.vantorex_error_text())));
 }

@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 import play_page  # noqa: E402
-from browser import Browser, Failure, Server, deadline  # noqa: E402
+from browser import Browser, Failure, QuietHandler, Server, deadline  # noqa: E402
 from play_page import expect, first_cell_failing  # noqa: E402
 from web_page import (PHONES, SILVER, SIZE, VIEWPORT, YELLOW, PhonePage, ScaledLook,  # noqa: E402
                       digests_kept, digests_of, kept_files, release_of, wait_for_worker,
@@ -128,24 +128,35 @@ def play_every_phone(browser, url):
 
 
 def next_release(folder, into, template=None):
-    """The page as a new release would bring it: its document and its module changed, and its
+    """The page as a new release would bring it: its document and its icon changed, and its
     worker, from the project's or the one given, named anew."""
     shutil.copytree(folder, into)
     index = os.path.join(into, 'index.html')
     page = open(index, encoding='utf-8').read()
     open(index, 'w', encoding='utf-8').write(
         page.replace('<title>', '<meta name="release" content="next">\n<title>', 1))
-    # A custom section at the module's end, which the module's code never reads.
-    with open(os.path.join(into, 'vantorex-game.wasm'), 'ab') as module:
-        module.write(bytes([0, 5, 4]) + b'next')
+    with open(os.path.join(into, 'vantorex.svg'), 'a', encoding='utf-8') as icon:
+        icon.write('<!-- next -->\n')
     return worker_anew(into, template)
 
 
 def first_visit(browser, server, url, release):
     """A first visit fetches each file once, the worker's own fetches counted, from a server
-    that lets the browser keep nothing; then the worker serves every file the page loads."""
+    that lets the browser keep nothing; the worker it installed serves that very page, which
+    then links its icon and manifest; then the worker serves every file the page loads."""
     PhonePage(browser, url)
     wait_for_worker(browser, release, serving=False)
+    until = deadline(30)
+    linked = 'document.querySelector(\'link[rel="manifest"]\') !== null'
+    while not (browser.evaluate('!!navigator.serviceWorker.controller')
+               and browser.evaluate(linked)):
+        if time.monotonic() > until:
+            raise Failure("within 30 s of its worker's install, the first visit's page was %s "
+                          "by it, and %s its manifest" % (
+                              'served' if browser.evaluate('!!navigator.serviceWorker.controller')
+                              else 'not served', 'linked' if browser.evaluate(linked)
+                              else 'had not linked'))
+        time.sleep(0.2)
     twice = sorted({path for path in server.asked if server.asked.count(path) > 1})
     expect(not twice, 'a first visit fetched %s twice: it asked for %s' % (twice, server.asked))
     del server.asked[:]
@@ -201,7 +212,7 @@ def new_worker_waits(browser, url):
 
 
 def half_release_refused(browser, url, kept, served):
-    """A release its server holds only in part, its worker uploaded and its module not yet, is
+    """A release its server holds only in part, its worker uploaded and its icon not yet, is
     not taken: its worker's install fails, and the release before it stays, whole."""
     browser.send('ServiceWorker.enable')
     known = set(worker_statuses(browser))
@@ -221,6 +232,69 @@ def half_release_refused(browser, url, kept, served):
                                         digests_of(served, names)) if a != b]
     expect(not stale, 'beside a half release, the worker keeps %s not as its release has them'
            % stale)
+
+
+class SwitchingHandler(QuietHandler):
+    """Serves the server's first folder until it has answered the path it switches after, and
+    its second from then on: a release that lands on the server while a page loads."""
+
+    def do_GET(self):
+        server = self.server
+        self.directory = server.folders[1] if server.switched else server.folders[0]
+        super().do_GET()
+        if self.path == server.switch_after:
+            server.switched = True
+
+
+def release_during_first_visit(browser, folder, template=None):
+    """A release that lands on the server during a first visit is kept whole or not at all:
+    landing after the document, its worker keeps all of it; landing after the worker, it meets
+    that worker's install, which fails, as the files are not its release's. Either way the load
+    after runs the new release, every kept file as the server has it. The new release's worker is
+    made from the project's, or from the one given."""
+    work = tempfile.mkdtemp(prefix='vantorex-landing-release-')
+    try:
+        newer_folder = os.path.join(work, 'next')
+        newer = next_release(folder, newer_folder, template)
+        names = kept_files(newer_folder)
+        browser.phone(*PHONES[0])
+        browser.send('ServiceWorker.enable')
+        for after, what in (('/', 'the document'), ('/sw.js', 'the worker')):
+            server = Server(folder, no_store=True, handler=SwitchingHandler)
+            server.httpd.folders, server.httpd.switched = (folder, newer_folder), False
+            server.httpd.switch_after = after
+            try:
+                url = server.url('')
+                known = set(worker_statuses(browser))
+                PhonePage(browser, url)
+                new = new_workers_once(browser, known, ('redundant', 'activated'),
+                                       'the first worker neither took over nor failed')
+                caches = browser.evaluate('caches.keys()', wait=True)
+                kept = {name[len('vantorex-'):]: digests_kept(browser, name[len('vantorex-'):],
+                                                              names) for name in caches}
+                whole = {release_of(folder): digests_of(folder, names),
+                         newer: digests_of(newer_folder, names)}
+                expect(all(kept[r] == whole.get(r) for r in kept)
+                       and (after == '/' or list(new.values()) == ['redundant']),
+                       'a release that landed after %s on a first visit was kept in part: the '
+                       'caches are %s, the workers %s' % (what, caches, new))
+                PhonePage(browser, url)
+                wait_for_worker(browser, newer)
+                expect(digests_kept(browser, newer, names) == whole[newer],
+                       'after a release landed during a first visit, its worker keeps files '
+                       'not as the server has them')
+                PhonePage(browser, url)
+                expect(browser.evaluate('document.querySelector(\'meta[name="release"]\') '
+                                        '!== null'),
+                       'a release that landed after %s on a first visit was not run on the '
+                       'loads after' % what)
+            finally:
+                server.close()
+        browser.send('ServiceWorker.disable')
+        print('ok: a release that landed during a first visit, after the document or after '
+              'the worker, was kept whole or not at all, and run whole after', flush=True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def offline_and_next_release(browser, folder, template=None):
@@ -266,7 +340,7 @@ def offline_and_next_release(browser, folder, template=None):
 
         half = os.path.join(work, 'half')
         next_release(copy, half, template)
-        shutil.copy(os.path.join(copy, 'vantorex-game.wasm'), half)
+        shutil.copy(os.path.join(copy, 'vantorex.svg'), half)
         server.close()
         server = Server(half, port, no_store=True)
         half_release_refused(browser, url, newer, copy)
@@ -281,7 +355,7 @@ def main():
     try:
         # Each part in a browser of its own: emulated touches of two fingers can leave a
         # touch behind that a page of another origin never sees end.
-        for part in (play_on_phones, offline_and_next_release):
+        for part in (play_on_phones, offline_and_next_release, release_during_first_visit):
             browser = Browser(*VIEWPORT)
             try:
                 part(browser, folder)

@@ -1,8 +1,11 @@
 #include "AccessibleBoard.h"
+#include "GameApplication.h"
 #include "ReaderWords.h"
 #include "Unit1.h"
 
 #include <QAccessible>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -25,6 +28,27 @@ int OpenedCells()
     return opened;
 }
 
+// What node printed running the transcript with the arguments given, or a failure.
+QStringList Transcript(const QStringList &arguments, QString *failure)
+{
+    QProcess node;
+    node.start(QStringLiteral("/usr/bin/node"),
+               QStringList{QStringLiteral(VANTOREX_TRANSCRIPT), QStringLiteral(VANTOREX_MODULE)}
+                       + arguments);
+    if (!node.waitForFinished(120000)) {
+        *failure = node.errorString();
+        return {};
+    }
+    if (node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0) {
+        *failure = QStringLiteral("node ended with %1: %2")
+                           .arg(node.exitCode())
+                           .arg(QString::fromUtf8(node.readAllStandardError()));
+        return {};
+    }
+    return QString::fromUtf8(node.readAllStandardOutput())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 // The module a page runs is the game's own code built as WebAssembly: played through its
@@ -38,6 +62,8 @@ private slots:
     void initTestCase() { InstallAccessibility(); }
     void moduleSaysWhatTheGameShows_data();
     void moduleSaysWhatTheGameShows();
+    void moduleGivesTheErrorText_data();
+    void moduleGivesTheErrorText();
 };
 
 void TestModule::moduleSaysWhatTheGameShows_data()
@@ -51,16 +77,9 @@ void TestModule::moduleSaysWhatTheGameShows_data()
 void TestModule::moduleSaysWhatTheGameShows()
 {
     QFETCH(quint32, seed);
-    QProcess node;
-    node.start(QStringLiteral("/usr/bin/node"),
-               {QStringLiteral(VANTOREX_TRANSCRIPT), QStringLiteral(VANTOREX_MODULE),
-                QString::number(seed)});
-    QVERIFY2(node.waitForFinished(120000), qPrintable(node.errorString()));
-    const QString errors = QString::fromUtf8(node.readAllStandardError());
-    QVERIFY2(node.exitStatus() == QProcess::NormalExit && node.exitCode() == 0,
-             qPrintable(QStringLiteral("node ended with %1: %2").arg(node.exitCode()).arg(errors)));
-    const QStringList lines = QString::fromUtf8(node.readAllStandardOutput())
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString failure;
+    const QStringList lines = Transcript({QString::number(seed)}, &failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(lines.value(0), QStringLiteral("seed %1").arg(seed));
 
     TForm1 form(TForm1::SeededDraws(seed));
@@ -93,6 +112,29 @@ void TestModule::moduleSaysWhatTheGameShows()
     }
     QVERIFY2(presses > 0 && cells == BoardSize * BoardSize,
              qPrintable(QStringLiteral("%1 presses and %2 cells heard").arg(presses).arg(cells)));
+}
+
+// The page's error dialog asks the module for its text, handing it the message through the
+// module's memory.
+void TestModule::moduleGivesTheErrorText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no stop") << QStringLiteral("RuntimeError: unreachable");
+    QTest::newRow("stop kept") << QStringLiteral("Out of memory.");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("beyond ASCII") << QStringLiteral("Die Zelle \u00fcberlief \u2717");
+}
+
+void TestModule::moduleGivesTheErrorText()
+{
+    QFETCH(QString, message);
+    QString failure;
+    const QStringList lines = Transcript({QStringLiteral("--errors"), message}, &failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(lines.size(), 1);
+    const QJsonDocument said =
+            QJsonDocument::fromJson(QStringLiteral("[%1]").arg(lines[0]).toUtf8());
+    QCOMPARE(said.array().at(0).toString(), TGameApplication::ErrorText(message));
 }
 
 QTEST_MAIN(TestModule)

@@ -1,11 +1,14 @@
-// The board as the desktop window lays it out: 15 by 15 cells of 30 pixels, a pixel apart,
-// 20 pixels in from the window's edge.
-const boardSize = 15;
+// The board as the desktop window lays it out, by the desktop's own figures: `geometry`, which
+// the build reads from src/core.
 const board = {
   element: document.getElementById('board'),
   cells: [],
+  game: null,
 
-  build() {
+  // Lays out the cells, to be drawn from the game given.
+  build(game) {
+    this.game = game;
+    const {boardSize, boardMargin, cellPitch} = geometry;
     for (let row = 1; row <= boardSize; ++row) {
       const line = document.createElement('div');
       line.setAttribute('role', 'row');
@@ -14,8 +17,8 @@ const board = {
         cell.setAttribute('role', 'gridcell');
         cell.dataset.row = row;
         cell.dataset.column = column;
-        cell.style.left = `${20 + 31 * (column - 1)}px`;
-        cell.style.top = `${20 + 31 * (row - 1)}px`;
+        cell.style.left = `${boardMargin + cellPitch * (column - 1)}px`;
+        cell.style.top = `${boardMargin + cellPitch * (row - 1)}px`;
         line.append(cell);
         this.cells.push(cell);
       }
@@ -24,7 +27,7 @@ const board = {
   },
 
   cell(row, column) {
-    return this.cells[(row - 1) * boardSize + (column - 1)];
+    return this.cells[(row - 1) * geometry.boardSize + (column - 1)];
   },
 
   // The row and column of the cell an event reached, or null off the cells.
@@ -38,7 +41,7 @@ const board = {
     const changed = [];
     for (const cell of this.cells) {
       const row = Number(cell.dataset.row), column = Number(cell.dataset.column);
-      const color = game.color(row, column), caption = game.caption(row, column);
+      const color = this.game.color(row, column), caption = this.game.caption(row, column);
       if (cell.dataset.color === color && cell.textContent === caption)
         continue;
       cell.dataset.color = color;

@@ -4,12 +4,9 @@ const errorDialog = {
   element: document.getElementById('error'),
   text: document.getElementById('error-text'),
 
-  show(error) {
-    let message = String(error && error.message || error);
-    if (!message.endsWith('.'))
-      message += '.';
-    this.text.textContent = `${message}\n\nPress OK to ignore and risk data corruption.\n` +
-        'Press Cancel to kill the program.';
+  // Shows the text the game gives for the error.
+  show(text) {
+    this.text.textContent = text;
     this.element.returnValue = '';
     this.element.showModal();
   },

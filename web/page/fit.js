@@ -5,7 +5,7 @@
 // when the phone turns. A desktop browser keeps the tab's own size, and scrolls.
 const fit = {
   viewport: document.querySelector('meta[name="viewport"]'),
-  size: 505,
+  size: geometry.clientSize,
 
   attach() {
     this.fit();

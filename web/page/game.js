@@ -2,6 +2,10 @@
 // only what the module says each cell shows and each press said.
 const game = {
   module: null,
+  decoder: new TextDecoder(),
+  // A press's actions, as the module takes them.
+  uncover: 0,
+  mark: 1,
 
   async load(moduleBytes) {
     const {instance} = await WebAssembly.instantiate(moduleBytes, {
@@ -21,7 +25,7 @@ const game = {
     let end = address;
     while (memory[end])
       end++;
-    return new TextDecoder().decode(memory.subarray(address, end));
+    return end === address ? '' : this.decoder.decode(memory.subarray(address, end));
   },
 
   // The board's mines are drawn from MT19937 seeded with the wall clock's milliseconds.
@@ -29,7 +33,6 @@ const game = {
     this.module.vantorex_deal(Date.now() % 2 ** 32);
   },
 
-  // Presses a cell, 0 to uncover and 1 to mark.
   press(row, column, action) {
     this.module.vantorex_press(row, column, action);
   },
@@ -49,5 +52,15 @@ const game = {
 
   announcement() {
     return this.text(this.module.vantorex_announcement());
+  },
+
+  // The error dialog's text for a message, in the desktop game's words.
+  errorText(message) {
+    const size = this.module.vantorex_message_size();
+    const buffer = new Uint8Array(this.module.memory.buffer, this.module.vantorex_message(), size);
+    // Whole characters only, and room for the zero that ends them.
+    const {written} = new TextEncoder().encodeInto(message, buffer.subarray(0, size - 1));
+    buffer[written] = 0;
+    return this.text(this.module.vantorex_error_text());
   },
 };

@@ -2,13 +2,14 @@
 // as the button goes down, a second button pressed while the first is held included. The
 // middle and extra buttons and the keyboard do nothing. A reader's click on a cell and its
 // context menu come with no pointer, and are the left and right presses.
-const uncover = 0, mark = 1;
 const input = {
   // The click and the menu a mouse press brings after it, which are the press itself.
   owed: {click: false, menu: false},
   settling: 0,
 
-  attach() {
+  // Hears the board's presses, and hands each to the game's manager.
+  attach(board, play) {
+    Object.assign(this, {board, play});
     const element = board.element;
     // A button pressed while another is held comes as a pointer move, not a pointer down.
     element.addEventListener('pointerdown', (event) => this.pressed(event));
@@ -25,14 +26,14 @@ const input = {
     for (const cell of board.cells) {
       cell.addEventListener('click', (event) => {
         if (!this.paid(event, 'click'))
-          this.pressAt(event.target, uncover);
+          this.pressAt(event.target, 'uncover');
       });
     }
     element.addEventListener('contextmenu', (event) => {
       // The browser's own menu would cover the board.
       event.preventDefault();
       if (!this.paid(event, 'menu'))
-        this.pressAt(event.target, mark);
+        this.pressAt(event.target, 'mark');
     });
     // On Linux the middle button pastes, and scrolls on other systems.
     element.addEventListener('mousedown', (event) => {
@@ -66,12 +67,12 @@ const input = {
       return;
     clearTimeout(this.settling);
     this.owed[event.button === 0 ? 'click' : 'menu'] = true;
-    this.pressAt(event.target, event.button === 0 ? uncover : mark);
+    this.pressAt(event.target, event.button === 0 ? 'uncover' : 'mark');
   },
 
   pressAt(target, action) {
-    const place = board.placeOf(target);
+    const place = this.board.placeOf(target);
     if (place)
-      play.press(...place, action);
+      this.play[action](place);
   },
 };

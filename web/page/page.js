@@ -1,69 +1,38 @@
-// Loads the game's module and the captions' font, shows the board, and plays it.
-const notice = document.getElementById('notice');
+// The page's start: the module and the font from the document, the board dealt and drawn, and
+// the parts handed to each other.
+const notice = {
+  element: document.getElementById('notice'),
 
-function say(text) {
-  notice.textContent = text;
-  notice.hidden = false;
-  board.element.hidden = true;
-}
-
-const play = {
-  running: false,
-
-  press(row, column, action) {
-    if (!this.running || errorDialog.element.open)
-      return;
-    try {
-      game.press(row, column, action);
-    } catch (error) {
-      board.draw();
-      errorDialog.show(error);
-      return;
-    }
-    board.draw();
-    readers.tell(game.announcement());
-  },
-
-  // Ending the game is the page's closing: it keeps no board a player could go on with.
-  end() {
-    this.running = false;
-    say('The game has ended. Reload the page to play again.');
+  say(text) {
+    this.element.textContent = text;
+    this.element.hidden = false;
   },
 };
 
-async function fetched(name) {
-  const response = await fetch(name);
-  if (!response.ok)
-    throw new Error(`${name} could not be loaded (${response.status})`);
-  return response;
+function bytesOf(base64) {
+  return Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 }
 
 async function start() {
   fit.attach();
-  let staging;
   try {
-    const files = ['vantorex-game.wasm', 'vantorex-captions.woff2'];
-    const [moduleResponse, fontResponse] = await Promise.all(files.map(fetched));
-    staging = worker.stage([[files[0], moduleResponse.clone()], [files[1], fontResponse.clone()]]);
-    const font = new FontFace('Vantorex Captions', await fontResponse.arrayBuffer(),
-                              {weight: 'bold'});
+    const font = new FontFace('Vantorex Captions', bytesOf(fontBase64), {weight: 'bold'});
     document.fonts.add(font);
-    await Promise.all([game.load(await moduleResponse.arrayBuffer()), font.load()]);
+    await Promise.all([game.load(bytesOf(moduleBase64)), font.load()]);
   } catch (error) {
-    say(`Vantorex cannot run in this browser: ${error.message}`);
+    notice.say(`Vantorex cannot run in this browser: ${error.message}`);
     return;
   }
   game.deal();
-  board.build();
+  board.build(game);
   board.draw();
-  readers.nameAll();
-  input.attach();
-  touch.attach();
-  errorDialog.watch(() => play.end());
-  notice.hidden = true;
+  readers.attach(board, game);
+  play.start({game, board, readers, errorDialog, notice});
+  input.attach(board, play);
+  touch.attach(board, play);
+  notice.element.hidden = true;
   board.element.hidden = false;
-  play.running = true;
-  worker.start(staging);
+  worker.start();
 }
 
 start();

@@ -2,10 +2,19 @@
 // them, and a polite live region that says what each press did.
 const readers = {
   said: document.getElementById('said'),
+  board: null,
+  game: null,
+
+  // Names the board's cells from the game, and keeps them named. As with a press, the names
+  // come after the frame that shows the board, which waits for nothing but its cells.
+  attach(board, game) {
+    Object.assign(this, {board, game});
+    requestAnimationFrame(() => setTimeout(() => this.nameAll()));
+  },
 
   nameAll() {
-    for (const cell of board.cells) {
-      const name = game.name(Number(cell.dataset.row), Number(cell.dataset.column));
+    for (const cell of this.board.cells) {
+      const name = this.game.name(Number(cell.dataset.row), Number(cell.dataset.column));
       if (cell.getAttribute('aria-label') !== name)
         cell.setAttribute('aria-label', name);
     }

@@ -6,7 +6,8 @@ const touch = {
   slopPx: 10,
   current: null,
 
-  attach() {
+  // Hears the board's touches, and hands each press to the game's manager.
+  attach(board, play) {
     const element = board.element;
     element.addEventListener('touchstart', (event) => {
       this.end();
@@ -17,7 +18,7 @@ const touch = {
       const current = {id: first.identifier, x: first.clientX, y: first.clientY, held: false};
       current.timer = setTimeout(() => {
         current.held = true;
-        play.press(...place, mark);
+        play.mark(place);
       }, this.holdMs);
       current.place = place;
       this.current = current;
@@ -37,7 +38,7 @@ const touch = {
       event.preventDefault();
       this.end();
       if (!current.held)
-        play.press(...current.place, uncover);
+        play.uncover(current.place);
     });
     element.addEventListener('touchcancel', () => this.end());
   },

@@ -1,22 +1,12 @@
 // A service worker keeps the page's files, so that the game plays with the network gone. On a
-// first visit it is given what the page has already fetched, and the browser is told of the
-// page's icons and manifest only once the worker serves the page, so that no file comes twice.
+// first visit the browser is told of the page's icons and manifest only once the worker serves
+// the page, so that they come from the worker's cache and no file comes twice.
 // A new release's worker takes over only once this page runs with all of its own files, and
 // the next load then has the new release's, all of them.
 const worker = {
-  staged: 'vantorex-staged',
   registration: null,
 
-  // Keeps copies of responses the page fetched itself, while no worker serves the page yet.
-  stage(responses) {
-    if (!('serviceWorker' in navigator) || !self.caches || navigator.serviceWorker.controller)
-      return Promise.resolve();
-    return caches.open(this.staged)
-      .then((cache) => Promise.all(responses.map(([name, response]) => cache.put(name, response))))
-      .catch(() => {});
-  },
-
-  start(staging) {
+  start() {
     if (!('serviceWorker' in navigator))
       return this.link();
     const service = navigator.serviceWorker;
@@ -24,7 +14,7 @@ const worker = {
       this.link();
     else
       service.addEventListener('controllerchange', () => this.link(), {once: true});
-    staging.then(() => service.register('sw.js')).then((registration) => {
+    service.register('sw.js').then((registration) => {
       this.registration = registration;
       if (registration.active && !service.controller)
         this.link();
