@@ -53,7 +53,9 @@ apt_get() {
     done
 }
 
-build_packages=(cmake ninja-build g++ qt6-base-dev)
+# The build compiles the catalogues with Python, and translates the desktop entry and the
+# AppStream metadata with gettext's msgfmt by appstream's rules for it.
+build_packages=(cmake ninja-build g++ qt6-base-dev python3 gettext appstream)
 # The Qt 5.15 build beside Qt 6's, and a private X display with its window manager, driven
 # through XTest, as the end-to-end checks and the start-up benchmark use them.
 desktop_check_packages=(qtbase5-dev xvfb openbox libx11-dev libxtst-dev)
