@@ -44,6 +44,9 @@ class Words:
         self.MARKED = self._("marked")
         self.MINE = self._("mine")
         self.EMPTY = self._("uncovered, empty")
+        # The state of a cell just uncovered, as a pattern.
+        self.UNCOVERED_STATE = "(%s|%s\\d|%s)" % (re.escape(self.EMPTY),
+                                                re.escape(self.uncovered("")), re.escape(self.MINE))
 
     def place(self, row, column):
         return c_format(self._("Row %d, column %d"), row, column)
@@ -101,8 +104,8 @@ EMPTY = ENGLISH.EMPTY
 # Every state a cell can be named with, in English.
 STATE = re.compile(r"^(%s|%s|%s)(?:, (empty|%s|\d))?$|^%s$"
                    % (COVERED, MARKED, UNCOVERED, MINE, MINE))
-# The state of a cell just uncovered, and what a press adds for a spread, as patterns.
-UNCOVERED_STATE = r"(%s, (\d|empty)|%s)" % (UNCOVERED, MINE)
+UNCOVERED_STATE = ENGLISH.UNCOVERED_STATE
+# What a press adds for a spread, as a pattern.
 SPREAD = r"; \d+ cells? %s" % UNCOVERED
 place = ENGLISH.place
 name = ENGLISH.name
