@@ -95,6 +95,10 @@ def in_language(locale):
     raise ValueError("no catalogue in po/ for " + locale)
 
 
+# The words harness/ReaderWords.h translates, for a check of the game in another language.
+TABLE = ["covered", "marked", "mine", "uncovered, empty", "uncovered, %s", "Row %d, column %d",
+         "%s: %s"]
+
 ENGLISH = Words()
 COVERED = ENGLISH.COVERED
 MARKED = ENGLISH.MARKED
@@ -120,3 +124,11 @@ def spread(opened):
 
 def glance(state):
     return ENGLISH.glance(state)
+
+
+if __name__ == "__main__":
+    # Prints the table harness/ReaderWords.h reads for a locale: "English<tab>translation".
+    import sys
+    words = in_language(sys.argv[1])
+    for english in TABLE:
+        print("%s\t%s" % (english, words._(english)))
