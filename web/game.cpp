@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include "Language.h"
 #include "PlainBoard.h"
 
 namespace {
@@ -7,6 +8,8 @@ namespace {
 PlainBoard board;
 // The last name asked for, kept until the next call.
 std::string name;
+// The browser's languages, as the page writes them.
+char languages[512];
 
 } // namespace
 
@@ -45,5 +48,39 @@ const char *vantorex_name(int row, int column)
 const char *vantorex_announcement()
 {
     return board.Announcement().c_str();
+}
+
+char *vantorex_languages(int size)
+{
+    return size > 0 && size <= int(sizeof languages) ? languages : nullptr;
+}
+
+const char *vantorex_choose_language()
+{
+    languages[sizeof languages - 1] = '\0';
+    return Language::Choose(languages);
+}
+
+int vantorex_right_to_left()
+{
+    return Language::RightToLeft();
+}
+
+const char *vantorex_page_word(int which)
+{
+    using Language::Tr;
+    switch (which) {
+    case 0:
+        // TRANSLATORS: the web page's description, as a search or a link's preview shows it.
+        return Tr("A puzzle game of hidden mines");
+    case 1:
+        // TRANSLATORS: the board's name on the web page, as a screen reader says it.
+        return Tr("The Vantorex board");
+    case 2:
+        // TRANSLATORS: the web page's notice once its game has ended after an error.
+        return Tr("The game has ended. Reload the page to play again.");
+    default:
+        return "";
+    }
 }
 }

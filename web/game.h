@@ -17,4 +17,14 @@ const char *vantorex_caption(int row, int column);
 // A cell's name as a reader hears it, and what the last press said.
 const char *vantorex_name(int row, int column);
 const char *vantorex_announcement();
+// The player's language: the page writes the browser's languages, most preferred first and
+// separated by colons, into the buffer given for that many bytes, null where they are more
+// than it holds, then has one chosen; the code
+// chosen, as po/LINGUAS names it ("de", "pt_BR") or "en", and whether it is written right to
+// left. The page's own words are then in that language: 0 its description, 1 the board's
+// name, 2 the notice of a game ended.
+char *vantorex_languages(int size);
+const char *vantorex_choose_language();
+int vantorex_right_to_left();
+const char *vantorex_page_word(int which);
 }

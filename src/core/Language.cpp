@@ -114,6 +114,16 @@ const char *Chosen()
     return chosen ? chosen->code : "en";
 }
 
+bool RightToLeft()
+{
+    const std::string code = Chosen();
+    const std::string language = code.substr(0, code.find('_'));
+    for (const char *written : {"ar", "fa", "he", "ur"})
+        if (language == written)
+            return true;
+    return false;
+}
+
 std::string FromEnvironment()
 {
     std::string languages;

@@ -17,6 +17,9 @@ const char *Choose(const std::string &languages);
 // The code chosen, "en" until a choice.
 const char *Chosen();
 
+// Whether the chosen language is written right to left.
+bool RightToLeft();
+
 // The languages a POSIX environment asks for, in order: LANGUAGE's list, then the first of
 // LC_ALL, LC_MESSAGES and LANG that is set.
 std::string FromEnvironment();

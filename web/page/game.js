@@ -24,6 +24,30 @@ const game = {
     return new TextDecoder().decode(memory.subarray(address, end));
   },
 
+  // Chooses the player's language from the browser's, most preferred first, as many of them
+  // as the module takes; returns the code chosen, "en", "de" or "pt_BR".
+  chooseLanguage(languages) {
+    for (let count = languages.length; count >= 0; --count) {
+      const bytes = new TextEncoder().encode(languages.slice(0, count).join(':') + '\0');
+      const buffer = this.module.vantorex_languages(bytes.length);
+      if (buffer) {
+        new Uint8Array(this.module.memory.buffer).set(bytes, buffer);
+        break;
+      }
+    }
+    return this.text(this.module.vantorex_choose_language());
+  },
+
+  rightToLeft() {
+    return this.module.vantorex_right_to_left() !== 0;
+  },
+
+  // The page's own words in the language chosen: 0 its description, 1 the board's name, 2 the
+  // notice of a game ended.
+  pageWord(which) {
+    return this.text(this.module.vantorex_page_word(which));
+  },
+
   // The board's mines are drawn from MT19937 seeded with the wall clock's milliseconds.
   deal() {
     this.module.vantorex_deal(Date.now() % 2 ** 32);

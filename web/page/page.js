@@ -27,9 +27,20 @@ const play = {
   // Ending the game is the page's closing: it keeps no board a player could go on with.
   end() {
     this.running = false;
-    say('The game has ended. Reload the page to play again.');
+    say(game.pageWord(2));
   },
 };
+
+// The page speaks the language the browser prefers; the board keeps its layout, column 1 at
+// the left, and the error dialog its English, as the markup marks them.
+function speakPlayersLanguage() {
+  const code = game.chooseLanguage(navigator.languages?.length ? navigator.languages
+                                                               : [navigator.language]);
+  document.documentElement.lang = code.replace('_', '-');
+  document.documentElement.dir = game.rightToLeft() ? 'rtl' : 'ltr';
+  document.querySelector('meta[name="description"]').content = game.pageWord(0);
+  board.element.setAttribute('aria-label', game.pageWord(1));
+}
 
 async function fetched(name) {
   const response = await fetch(name);
@@ -53,6 +64,7 @@ async function start() {
     say(`Vantorex cannot run in this browser: ${error.message}`);
     return;
   }
+  speakPlayersLanguage();
   game.deal();
   board.build();
   board.draw();
