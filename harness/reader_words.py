@@ -7,7 +7,7 @@ announced by the pressed cell's name, with the number of cells a spread uncovere
 "Row 1, column 1: uncovered, empty; 12 cells uncovered". A review reads a cell's glance, padded
 to one width: "covered     ", "marked-3    ".
 
-The module's own names are the English words. In_language gives the same words in another
+The module's own names are the English words. in_language gives the same words in another
 language, translated by Python's own gettext from the catalogue in po/, so that what the game
 compiled in is held to what the catalogue says, plural rule and all."""
 
