@@ -41,6 +41,8 @@ def orca_said(english, domain="orca"):
     the check runs in, as Orca's catalogue (or, for a role, AT-SPI's) gives it."""
     translated = gettext.translation(domain, localedir="/usr/share/locale",
                                      fallback=True).gettext(english)
+    if translated == english:
+        return re.escape(english)
     return "(?:%s|%s)" % (re.escape(english), re.escape(translated))
 
 
