@@ -65,6 +65,8 @@ struct Program
 {
     QList<QByteArray> command;
     QString glIntegration;
+    // LANG, where the program is to speak a language of the player's; else as the session is.
+    QString language;
 };
 
 // Runs the program until its board shows, then closes it through the window manager.
@@ -74,6 +76,11 @@ bool Measure(XSession &session, const Program &program, Sample *sample)
     variables.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
     if (!program.glIntegration.isEmpty())
         variables.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), program.glIntegration);
+    if (!program.language.isEmpty()) {
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            variables.remove(QString::fromLatin1(name));
+        variables.insert(QStringLiteral("LANG"), program.language);
+    }
     QList<QByteArray> environment;
     for (const QString &entry : variables.toStringList())
         environment << entry.toLocal8Bit();
@@ -190,11 +197,11 @@ int main(int argc, char *argv[])
     if (underWine) {
         // Under Wine a program's page faults and memory are mostly Wine's own, so only the time
         // to the board is compared, against the same Qt's bare window under the same Wine.
-        std::vector<Program> programs = {{{argv[3], argv[4]}, QString()},
-                                         {{argv[3], argv[5]}, QString()}};
+        std::vector<Program> programs = {{{argv[3], argv[4]}, QString(), QString()},
+                                         {{argv[3], argv[5]}, QString(), QString()}};
         if (argc == 9) {
-            programs.push_back({{argv[3], argv[7]}, QString()});
-            programs.push_back({{argv[3], argv[8]}, QString()});
+            programs.push_back({{argv[3], argv[7]}, QString(), QString()});
+            programs.push_back({{argv[3], argv[8]}, QString(), QString()});
         }
         if (!MeasureAll(session, programs, runs, &samples))
             return 1;
@@ -223,9 +230,11 @@ int main(int argc, char *argv[])
 
     // Qt's X11 platform tries GLX first when left to choose.
     if (!MeasureAll(session,
-                    {{{VANTOREX_EXECUTABLE}, QString()},
-                     {{VANTOREX_EXECUTABLE}, QStringLiteral("xcb_glx")},
-                     {{BASELINE_EXECUTABLE}, QString()}},
+                    {{{VANTOREX_EXECUTABLE}, QString(), QString()},
+                     {{VANTOREX_EXECUTABLE}, QStringLiteral("xcb_glx"), QString()},
+                     {{BASELINE_EXECUTABLE}, QString(), QString()},
+                     {{VANTOREX_EXECUTABLE}, QString(), QStringLiteral("de_DE.UTF-8")},
+                     {{VANTOREX_EXECUTABLE}, QString(), QStringLiteral("C")}},
                     runs, &samples))
         return 1;
 
@@ -252,6 +261,9 @@ int main(int argc, char *argv[])
     // What the game's own work may add to the bare window's.
     timeRow(qPrintable(launch), 0, "1.03");
     timeRow(withGl, 1, "");
+    // The player's language costs a lookup in the compiled catalogues, and no file.
+    timeRow("  the same in German, LANG=de_DE.UTF-8", 3, "1.03");
+    timeRow("  the same in English, LANG=C", 4, "1.03");
     faultRow("minor page faults at start (median)", 0, "1.03");
     faultRow(withGl, 1, "");
     peakRow("peak resident memory (median)", 0, "1.02");

@@ -196,14 +196,14 @@ def visit(browser, url):
         time.sleep(0.01)
 
 
-def visits(folder, count, release):
-    """First and repeat visits, each in a browser of its own, with what the first moved; the
-    game's worker is named by its release, the floor's by none."""
+def visits(folder, count, release, language=None):
+    """First and repeat visits, each in a browser of its own (in the language, where given),
+    with what the first moved; the game's worker is named by its release, the floor's by none."""
     times = {'first': [], 'repeat': []}
     moved, twice, fetched = 0, [], []
     for _ in range(count):
         server = SlowServer(folder)
-        browser = Browser(*PHONES[0])
+        browser = Browser(*PHONES[0], language=language)
         try:
             browser.phone(*PHONES[0])
             browser.send('Emulation.setCPUThrottlingRate', rate=4)
@@ -224,6 +224,20 @@ def visits(folder, count, release):
             browser.close()
             server.close()
     return times, moved, twice, fetched
+
+
+def largest_language():
+    """The browser's name of the language whose catalogue compiles to the most bytes."""
+    po = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'po')
+    with open(os.path.join(po, 'LINGUAS')) as linguas:
+        codes = linguas.read().split()
+    sizes = {}
+    with tempfile.TemporaryDirectory() as folder:
+        for code in codes:
+            mo = os.path.join(folder, code + '.mo')
+            subprocess.run(['msgfmt', '-o', mo, os.path.join(po, code + '.po')], check=True)
+            sizes[code] = os.path.getsize(mo)
+    return max(codes, key=sizes.get).replace('_', '-')
 
 
 def lighthouse(cli, folder, work, runs=3):
@@ -278,6 +292,11 @@ def main():
         print('|%s|%s|%s|%s|%s|%s|' % ('-' * 52, '-' * 12, '-' * 12, '-' * 8, '-' * 14, '-' * 8))
         row('bytes a first visit moves, gzipped', game_moved, floor_moved, '<= 60,000',
             game_moved <= 60000)
+        # Every language is in the page's module, so the player's changes what it says alone.
+        largest = largest_language()
+        _, largest_moved, _, _ = visits(folder, 1, release_of(folder), largest)
+        row('  the same in %s, the largest language' % largest, largest_moved, floor_moved,
+            '<= 60,000', largest_moved <= 60000)
         print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
             'URLs fetched twice on a first visit', len(twice), 0, '', 'none',
             'holds' if not twice else 'MISSED'))

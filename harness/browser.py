@@ -122,9 +122,10 @@ class Server:
 
 class Browser:
     """One headless Chromium of its own profile, and its one tab. A headful one shows its window
-    on the display, of the given size, and tells assistive technology of its pages."""
+    on the display, of the given size, and tells assistive technology of its pages. Given a
+    language, it runs in it and asks pages for it first."""
 
-    def __init__(self, width, height, headful=False):
+    def __init__(self, width, height, headful=False, language=None):
         self.profile = tempfile.mkdtemp(prefix='vantorex-chromium-')
         shown = (['--ozone-platform=x11', '--force-renderer-accessibility',
                   '--window-position=0,0'] if headful else ['--headless'])
@@ -133,6 +134,9 @@ class Browser:
                  '--disable-sync', '--user-data-dir=' + self.profile,
                  '--remote-debugging-port=0', '--window-size=%d,%d' % (width, height + 200),
                  '--hide-scrollbars', '--force-device-scale-factor=1']
+        # A browser started in a player's language ("de"), which its pages are told first.
+        if language:
+            flags += ['--lang=' + language, '--accept-lang=' + language]
         # Chromium refuses to start as root with its sandbox; a player is never root.
         if hasattr(os, 'geteuid') and os.geteuid() == 0:
             flags.append('--no-sandbox')

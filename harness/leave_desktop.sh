@@ -1,8 +1,11 @@
 # Sourced: leave_desktop unsets what the desktop the checks are started from tells programs: its
 # display, Wayland display, session and accessibility buses, Qt platform, theme, style and
-# scaling, input method and XDG session. Without them no check shows a window on that desktop,
-# talks to its buses or takes its look.
+# scaling, input method and XDG session, and its language. Without them no check shows a window
+# on that desktop, talks to its buses or takes its look, and the game speaks English unless a
+# check asks for a language.
 leave_desktop() {
+    unset LANGUAGE LC_ALL LC_MESSAGES
+    export LANG=C.UTF-8
     unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XAUTHORITY SESSION_MANAGER \
         DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS \
         QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR \

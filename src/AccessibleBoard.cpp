@@ -65,7 +65,7 @@ public:
     {
         return glance().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return GlanceWidth; }
+    int characterCount() const override { return int(glance().size()); }
     QRect characterRect(int) const override { return rect(); }
     int offsetAtPoint(const QPoint &point) const override
     {
@@ -74,7 +74,7 @@ public:
     QString attributes(int, int *startOffset, int *endOffset) const override
     {
         *startOffset = 0;
-        *endOffset = GlanceWidth;
+        *endOffset = characterCount();
         return QString();
     }
     int cursorPosition() const override { return 0; }

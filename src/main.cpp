@@ -1,5 +1,7 @@
 #include "DesktopPlacement.h"
 #include "GameApplication.h"
+#include "Language.h"
+#include "PlayerLanguage.h"
 #include "StartupEnvironment.h"
 #include "Unit1.h"
 
@@ -77,6 +79,7 @@ int main(int argc, char *argv[])
 
     application.SetUp();
 
+    Language::Choose(PlayersLanguages());
     TForm1 window;
     PlaceAtDesktopCentre(&window);
     window.show();

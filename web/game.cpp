@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include "Language.h"
 #include "PlainBoard.h"
 #include "Words.h"
 
@@ -8,6 +9,7 @@ namespace {
 PlainBoard board;
 // The last name or error text asked for, kept until the next call.
 std::string text;
+// What the page writes in: an error's message, or the browser's languages.
 char message[512];
 
 } // namespace
@@ -64,5 +66,34 @@ const char *vantorex_error_text()
     message[sizeof message - 1] = '\0';
     text = Words::ErrorText(message);
     return text.c_str();
+}
+
+const char *vantorex_choose_language()
+{
+    message[sizeof message - 1] = '\0';
+    return Language::Choose(message);
+}
+
+int vantorex_right_to_left()
+{
+    return Language::RightToLeft();
+}
+
+const char *vantorex_page_word(int which)
+{
+    using Language::Tr;
+    switch (which) {
+    case 0:
+        // TRANSLATORS: the web page's description, as a search or a link's preview shows it.
+        return Tr("A puzzle game of hidden mines");
+    case 1:
+        // TRANSLATORS: the board's name on the web page, as a screen reader says it.
+        return Tr("The Vantorex board");
+    case 2:
+        // TRANSLATORS: the web page's notice once its game has ended after an error.
+        return Tr("The game has ended. Reload the page to play again.");
+    default:
+        return "";
+    }
 }
 }

@@ -17,9 +17,17 @@ const char *vantorex_caption(int row, int column);
 // A cell's name as a reader hears it, and what the last press said.
 const char *vantorex_name(int row, int column);
 const char *vantorex_announcement();
-// The error dialog's text for the message written, as UTF-8 ended by a zero, into the buffer
-// of vantorex_message_size() bytes that vantorex_message() gives.
+// The buffer of vantorex_message_size() bytes that the page writes a text into, as UTF-8
+// ended by a zero.
 char *vantorex_message();
 int vantorex_message_size();
+// The error dialog's text for the message written.
 const char *vantorex_error_text();
+// The player's language, chosen from the browser's languages written, most preferred first and
+// separated by colons; the code chosen, as po/LINGUAS names it ("de", "pt_BR") or "en", and
+// whether it is written right to left. The page's own words are then in that language: 0 its
+// description, 1 the board's name, 2 the notice of a game ended.
+const char *vantorex_choose_language();
+int vantorex_right_to_left();
+const char *vantorex_page_word(int which);
 }

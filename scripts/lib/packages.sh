@@ -53,7 +53,9 @@ apt_get() {
     done
 }
 
-build_packages=(cmake ninja-build g++ qt6-base-dev)
+# The build compiles the catalogues with Python, and translates the desktop entry and the
+# AppStream metadata with gettext's msgfmt by appstream's rules for it.
+build_packages=(cmake ninja-build g++ qt6-base-dev python3 gettext appstream)
 # The Qt 5.15 build beside Qt 6's, and a private X display with its window manager, driven
 # through XTest, as the end-to-end checks and the start-up benchmark use them.
 desktop_check_packages=(qtbase5-dev xvfb openbox libx11-dev libxtst-dev)
@@ -72,9 +74,11 @@ windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 xz-utils)
 installer_packages=(wixl msitools faketime)
 # What building a Qt for Windows takes beside the compilers.
 windows_qt_packages=(make perl python3 xz-utils patch)
-# The WoW64 Wine loads these when it finds them, and draws no text without FreeType.
+# The WoW64 Wine loads these when it finds them, and draws no text without FreeType; it takes
+# the interface language from LANG only where the C library has that locale, as locales-all
+# gives it every one.
 wine_packages=(libfreetype6 libfontconfig1 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1
-    libxcomposite1 libxfixes3)
+    libxcomposite1 libxfixes3 locales-all)
 # What building the WoW64 Wine takes: its compilers for Windows code, its generators' tools and
 # Debian 12's Unicode and OpenGL data (Debian 13's newer data it fetches itself), and the X and
 # font libraries it is built against.

@@ -5,7 +5,8 @@ Run inside dbus-run-session: starts a private Xvfb with openbox, the game with Q
 accessibility bridge on, presses cells with real pointer input and checks the names, the texts
 and the change events that the reader receives, and that each event comes once the screen
 already shows the change.
-Arguments: the game's executable.
+Arguments: the game's executable, and a locale ("de_DE.UTF-8") to start it in as LANG, whose
+catalogue's words it must then say; without one, the game speaks English.
 """
 import ctypes
 import os
@@ -20,7 +21,10 @@ from gi.repository import GLib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 from session import DEADLINE, fail, start_x, wait_until  # noqa: E402
-import reader_words as words  # noqa: E402
+import reader_words  # noqa: E402
+
+# The words the game must say: English, or the catalogue's of the locale it is started in.
+words = reader_words.ENGLISH
 
 
 def find_game():
@@ -79,13 +83,17 @@ def press(cell, button):
 
 
 def main():
+    global words
     game_path = sys.argv[1]
     runtime = tempfile.TemporaryDirectory()
     helpers = start_x(runtime.name)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        XDG_RUNTIME_DIR=runtime.name)
-    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+    for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
         environment.pop(name, None)
+    if len(sys.argv) > 2:
+        environment["LANG"] = sys.argv[2]
+        words = reader_words.in_language(sys.argv[2])
     # The reader is up before the game starts, as a screen reader is at login.
     pyatspi.Registry.getDesktop(0)
     game = subprocess.Popen([game_path], env=environment)
@@ -113,10 +121,13 @@ def main():
             fail("the frame's last child is a %s" % announcement.getRoleName())
         # A review reads a cell's text a character or a word at a time.
         text = cells[0].queryText()
-        if text.characterCount != 12 or text.getText(0, 1) != "c" or text.getText(7, 12) != " " * 5:
+        glance = words.glance(words.COVERED)
+        size = len(glance)
+        if (text.characterCount != size or text.getText(0, 1) != glance[0]
+                or text.getText(size - 5, size) != glance[-5:]):
             fail("the text %r of %d characters gives %r for its first and %r for its last five"
                  % (text_of(cells[0]), text.characterCount, text.getText(0, 1),
-                    text.getText(7, 12)))
+                    text.getText(size - 5, size)))
         screen = Screen()
 
         heard = []
@@ -213,8 +224,12 @@ def main():
 
         # Left presses along the first row until one spreads: each is announced once, and a
         # spread with the number of cells it uncovered.
-        for cell in cells[:15]:
-            if not cell.name.endswith(": " + words.COVERED):
+        def covered(index):
+            return cells[index].name == words.name(index // 15 + 1, index % 15 + 1,
+                                                   words.COVERED)
+
+        for index, cell in enumerate(cells[:15]):
+            if not covered(index):
                 continue
             before = [c.name for c in cells]
             events = listen_on_screen(cell, lambda: press(cell, 1))
@@ -233,7 +248,7 @@ def main():
         # The press after a spread counts only what it uncovers: a covered cell beside the
         # empty region holds a number, and uncovering it uncovers nothing else.
         names = [c.name for c in cells]
-        beside = next((c for i, c in enumerate(cells) if c.name.endswith(": " + words.COVERED)
+        beside = next((c for i, c in enumerate(cells) if covered(i)
                        and any(names[j].endswith(words.EMPTY)
                                for j in (i - 15, i + 15) if 0 <= j < 225)),
             None)

@@ -29,6 +29,14 @@ for path in "${expected[@]}"; do
     grep -qxF "$path" <<<"$contents" || { echo "the package lacks $path"; exit 1; }
 done
 
+# The desktop entry and the metadata it installs are the translated ones.
+dpkg-deb --extract "$deb" "$out/root"
+linguas="$(dirname "$0")/../../po/LINGUAS"
+bash "$(dirname "$0")/check_translated.sh" desktop \
+    "$out/root/usr/share/applications/org.vantorex.Vantorex.desktop" "$linguas" >/dev/null
+bash "$(dirname "$0")/check_translated.sh" metainfo \
+    "$out/root/usr/share/metainfo/org.vantorex.Vantorex.metainfo.xml" "$linguas" >/dev/null
+
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Section) == games ]] || { echo "section is '$(field Section)'"; exit 1; }
 [[ -n $(field Maintainer) ]] || { echo "no maintainer"; exit 1; }

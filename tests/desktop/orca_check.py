@@ -8,8 +8,10 @@ what Orca said from the log.
 Orca will not start while another Orca of the same user runs, such as the player's own or
 another run of this check, so the check runs in a process namespace of its own, where Orca sees
 no other; where the machine gives it none, it runs as it is, or says in one line why it cannot.
-Arguments: the game's executable, then a folder for Orca's log.
+Arguments: the game's executable, then a folder for Orca's log, and a locale ("de_DE.UTF-8")
+that Orca and the game run in as LANG, whose catalogue's words Orca must then speak.
 """
+import gettext
 import os
 import pty
 import re
@@ -24,11 +26,24 @@ import tty
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 from session import DEADLINE, fail, start_x, wait_until  # noqa: E402
-import reader_words as words  # noqa: E402
+import reader_words  # noqa: E402
+
+# The words the game must say: English, or the catalogue's of the locale it runs in.
+words = reader_words.ENGLISH
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'")
 # What Orca's own pointer commands make: "abs" moves the pointer, "b1c" and "b3c" click.
 SYNTHESISED = re.compile(r"EVENT SYNTHESIZER: Generating (\S+) mouse event at (\d+),(\d+)")
+
+
+def orca_said(english, domain="orca"):
+    """A pattern of what Orca says of its own: the English, or its translation in the locale
+    the check runs in, as Orca's catalogue (or, for a role, AT-SPI's) gives it."""
+    translated = gettext.translation(domain, localedir="/usr/share/locale",
+                                     fallback=True).gettext(english)
+    if translated == english:
+        return re.escape(english)
+    return "(?:%s|%s)" % (re.escape(english), re.escape(translated))
 
 
 def pointer_location():
@@ -219,7 +234,7 @@ def start_session(work):
     environment["DISPLAY"] = os.environ["DISPLAY"]
     orca = Orca(environment, os.path.join(work, "orca-debug.log"))
     try:
-        orca.await_speech(r"^Screen reader on\.$", "Orca's start")
+        orca.await_speech(r"^%s$" % orca_said("Screen reader on."), "Orca's start")
     except BaseException:
         stop_session(orca, helpers)
         raise
@@ -239,17 +254,24 @@ def stop_session(orca, processes):
 
 
 def main():
+    global words
     game_path, work = sys.argv[1], sys.argv[2]
+    for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        os.environ.pop(name, None)
+    if len(sys.argv) > 3:
+        os.environ["LANG"] = sys.argv[3]
+        words = reader_words.in_language(sys.argv[3])
     environment, orca, helpers = start_session(work)
     game = None
     try:
         # No switch turns the game's accessibility on: a running reader does, as at a desktop.
         orca.set_mark()
         game = subprocess.Popen([game_path], env=environment)
-        orca.await_speech(r"^Vantorex frame", "the game's window, when it became active", game)
+        orca.await_speech(r"^Vantorex %s" % orca_said("frame", "at-spi2-core"),
+                          "the game's window, when it became active", game)
 
         orca.keys("KP_Subtract")
-        orca.await_speech(r"^Entering flat review\.$", "KP_Subtract")
+        orca.await_speech(r"^%s$" % orca_said("Entering flat review."), "KP_Subtract")
         orca.keys("KP_Begin", orca_modifier=True)
         orca.await_speech(r"^%s\b" % words.name(1, 1, words.COVERED), "the current object at first")
 
@@ -265,7 +287,8 @@ def main():
         orca.route_pointer()
         orca.keys("KP_Multiply")
         marked = words.name(1, 2, words.MARKED)
-        orca.await_speech(r"^notification %s\b" % marked, "after KP_Multiply")
+        notification = orca_said("notification", "at-spi2-core")
+        orca.await_speech(r"^%s %s\b" % (notification, marked), "after KP_Multiply")
         orca.expect_one_click("KP_Multiply")
         orca.keys("KP_Begin", orca_modifier=True)
         orca.await_speech(r"^%s\b" % marked, "the current object after marking")
@@ -276,7 +299,7 @@ def main():
         # Its left click uncovers it, whatever it hides.
         new_state = words.name(1, 2, words.UNCOVERED_STATE)
         orca.keys("KP_Divide")
-        orca.await_speech(r"^notification %s" % new_state, "after KP_Divide")
+        orca.await_speech(r"^%s %s" % (notification, new_state), "after KP_Divide")
         orca.expect_one_click("KP_Divide")
         orca.keys("KP_Begin", orca_modifier=True)
         orca.await_speech(r"^%s\b" % new_state, "the current object after uncovering")

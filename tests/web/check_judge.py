@@ -282,9 +282,11 @@ def main():
         browser.close()
         judge_phones(page_folder, work)
         judge_reader(page_folder, work)
+        # The page names the language it chose itself, as well as English in its markup.
         expect_failure('a page that names no language', lambda: check_axe.judge(wrong_copy(
-            page_folder, os.path.join(work, 'no-language'), change=('<html lang="en">',
-                                                                    '<html>')), axe),
+            page_folder, os.path.join(work, 'no-language'),
+            take_out=r'\n *document\.documentElement\.lang = [^\n]*',
+            change=('<html lang="en">', '<html>')), axe),
             'on a 360 x 640 phone, axe-core finds html-has-lang')
     except Failure as failure:
         print('web judge: %s' % failure, flush=True)

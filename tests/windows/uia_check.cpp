@@ -4,6 +4,8 @@
 // through the Invoke pattern, then closes the game, which must end with status 0. Where the UI
 // Automation at hand lacks the Invoke pattern or notification events (Wine's does), it says so
 // in a SKIPPED line. Prints PASS or FAIL lines; the exit status is the number of failures.
+// Given a second argument, a file of the words of the language the game was started in (see
+// harness/ReaderWords.h), it expects the names in those words.
 #include "ReaderWords.h"
 
 #include <windows.h>
@@ -91,11 +93,13 @@ std::wstring NameOf(IUIAutomationElement *element, bool cached = false)
     return text;
 }
 
-// The words are plain ASCII, so each character widens as it is.
 std::wstring CellName(int row, int column, const std::string &state)
 {
     const std::string name = ReaderWords::Name(row, column, state);
-    return std::wstring(name.begin(), name.end());
+    std::wstring wide(name.size(), L'\0');
+    wide.resize(std::size_t(MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()), &wide[0],
+                                                int(wide.size()))));
+    return wide;
 }
 
 void RightClick(POINT at)
@@ -341,9 +345,22 @@ void CheckGame(IUIAutomation *automation, HWND window)
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: uia_check GAME.EXE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: uia_check GAME.EXE [WORDS]\n");
         return 2;
+    }
+    if (argc == 3) {
+        FILE *file = _wfopen(argv[2], L"rb");
+        if (!file) {
+            Fail("the words could not be read");
+            return failures;
+        }
+        std::string words;
+        char chunk[4096];
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            words.append(chunk, got);
+        std::fclose(file);
+        ReaderWords::UseTranslations(words);
     }
     std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
     STARTUPINFOW startup = {};

@@ -88,6 +88,17 @@ for build in "${builds[@]}"; do
             "$("$wine" winepath -w "$VANTOREX_PROGRAM")" | tr -d '\r') \
             || { echo "$report"; exit 1; }
         echo "$report"
+
+        step "$name: the same in German, with LANG=de_DE.UTF-8"
+        # Wine gives the programs the interface language LANG names; the check expects the
+        # catalogue's words, as harness/reader_words.py prints them.
+        words=$(mktemp)
+        /usr/bin/python3 "$source_dir/harness/reader_words.py" de_DE.UTF-8 >"$words"
+        report=$(LANG=de_DE.UTF-8 "$wine" "$build/tests/windows/uia_check.exe" \
+            "$("$wine" winepath -w "$VANTOREX_PROGRAM")" "$("$wine" winepath -w "$words")" |
+            tr -d '\r') || { echo "$report"; rm -f "$words"; exit 1; }
+        rm -f "$words"
+        echo "$report"
     fi
 
     step "$name: the installer under Wine"

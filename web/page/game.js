@@ -28,6 +28,36 @@ const game = {
     return end === address ? '' : this.decoder.decode(memory.subarray(address, end));
   },
 
+  // Writes a text into the module's buffer, as UTF-8 ended by a zero: whole characters only.
+  write(text) {
+    const size = this.module.vantorex_message_size();
+    const buffer = new Uint8Array(this.module.memory.buffer, this.module.vantorex_message(), size);
+    const {written} = new TextEncoder().encodeInto(text, buffer.subarray(0, size - 1));
+    buffer[written] = 0;
+    return written === new TextEncoder().encode(text).length;
+  },
+
+  // Chooses the player's language from the browser's, most preferred first, as many of them
+  // as the module's buffer holds whole; returns the code chosen, "en", "de" or "pt_BR".
+  chooseLanguage(languages) {
+    let count = languages.length;
+    while (count > 0 && !this.write(languages.slice(0, count).join(':')))
+      --count;
+    if (count === 0)
+      this.write('');
+    return this.text(this.module.vantorex_choose_language());
+  },
+
+  rightToLeft() {
+    return this.module.vantorex_right_to_left() !== 0;
+  },
+
+  // The page's own words in the language chosen: 0 its description, 1 the board's name, 2 the
+  // notice of a game ended.
+  pageWord(which) {
+    return this.text(this.module.vantorex_page_word(which));
+  },
+
   // The board's mines are drawn from MT19937 seeded with the wall clock's milliseconds.
   deal() {
     this.module.vantorex_deal(Date.now() % 2 ** 32);
@@ -56,11 +86,7 @@ const game = {
 
   // The error dialog's text for a message, in the desktop game's words.
   errorText(message) {
-    const size = this.module.vantorex_message_size();
-    const buffer = new Uint8Array(this.module.memory.buffer, this.module.vantorex_message(), size);
-    // Whole characters only, and room for the zero that ends them.
-    const {written} = new TextEncoder().encodeInto(message, buffer.subarray(0, size - 1));
-    buffer[written] = 0;
+    this.write(message);
     return this.text(this.module.vantorex_error_text());
   },
 };

@@ -13,6 +13,17 @@ function bytesOf(base64) {
   return Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 }
 
+// The page speaks the language the browser prefers; the board keeps its layout, column 1 at
+// the left, and the error dialog its English, as the markup marks them.
+function speakPlayersLanguage() {
+  const code = game.chooseLanguage(navigator.languages?.length ? navigator.languages
+                                                               : [navigator.language]);
+  document.documentElement.lang = code.replace('_', '-');
+  document.documentElement.dir = game.rightToLeft() ? 'rtl' : 'ltr';
+  document.querySelector('meta[name="description"]').content = game.pageWord(0);
+  board.element.setAttribute('aria-label', game.pageWord(1));
+}
+
 async function start() {
   fit.attach();
   try {
@@ -23,6 +34,7 @@ async function start() {
     notice.say(`Vantorex cannot run in this browser: ${error.message}`);
     return;
   }
+  speakPlayersLanguage();
   game.deal();
   board.build(game);
   board.draw();

@@ -37,6 +37,6 @@ const play = {
   end() {
     this.running = false;
     this.board.element.hidden = true;
-    this.notice.say('The game has ended. Reload the page to play again.');
+    this.notice.say(this.game.pageWord(2));
   },
 };
