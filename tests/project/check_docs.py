@@ -49,7 +49,7 @@ PATH_WORD = re.compile(r"[\w.-]*/[\w./-]*|[\w.-]+\.(?:md|sh|py|cpp|h|cmake|txt|j
 # installed or unpacked prefix's folders, the files the page's build makes and those its zip
 # renames, the kinds of file the builds and releases make, and a type a server sends.
 MADE = re.compile(r"^(?:build/|dist/|looks/|bin/|share/|text/javascript$"
-                  r"|(?:sw\.js|index\.html|vantorex\.webmanifest|LICENSE\.txt)$)"
+                  r"|(?:sw\.js|index\.html|vantorex\.webmanifest|LICENSE\.txt|Catalogues\.cpp)$)"
                   r"|\.(?:exe|wasm|woff2|zip|msi|deb|tar\.xz)$")
 MINIMUM_CMAKE = re.compile(r"\bCMake\b[^.\n]*?\b(\d+\.\d+) or later")
 
