@@ -3,7 +3,7 @@
 # the board from the document alone; the icons, the web app manifest, and the service worker
 # that keeps them all for playing offline.
 # Variables: FOLDER, SOURCE (web/page), CORE (src/core), SCRIPTS (the names of its scripts, in their order),
-# MODULE, FONT, ICONS (the folder of the icons), DESCRIPTION, PYTHON (a Python 3, which writes the module and the font as base64).
+# MODULE, FONT, ICONS (the folder of the icons), DESCRIPTION, PYTHON (a Python 3, which writes the module as text and the font as base64).
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 
@@ -43,12 +43,17 @@ foreach(part ${SCRIPTS})
     string(APPEND SCRIPT "${text}")
 endforeach()
 string(STRIP "${SCRIPT}" SCRIPT)
-foreach(name MODULE FONT)
-    execute_process(COMMAND ${PYTHON} -c
-            "import base64, sys; sys.stdout.write(base64.b64encode(open(sys.argv[1], 'rb').read()).decode())"
-            ${${name}}
-        OUTPUT_VARIABLE ${name}_BASE64 COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
+# The font goes in as base64; the module as text, one character a byte: printable ASCII as
+# itself, every other byte b as the character U+0100 + b. gzip then sees the catalogues' words
+# inside the module as the text they are, which base64's shifting groups of three hide from it.
+execute_process(COMMAND ${PYTHON} -c
+        "import base64, sys; sys.stdout.write(base64.b64encode(open(sys.argv[1], 'rb').read()).decode())"
+        ${FONT}
+    OUTPUT_VARIABLE FONT_BASE64 COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${PYTHON} -c
+        "import sys; sys.stdout.buffer.write(''.join(chr(b) if 32 <= b < 127 and chr(b) not in '\\\\\\'<;' else chr(256 + b) for b in open(sys.argv[1], 'rb').read()).encode())"
+        ${MODULE}
+    OUTPUT_VARIABLE MODULE_TEXT COMMAND_ERROR_IS_FATAL ANY)
 set(PROJECT_DESCRIPTION ${DESCRIPTION})
 configure_file(${SOURCE}/index.html.in ${FOLDER}/index.html @ONLY)
 configure_file(${SOURCE}/vantorex.webmanifest.in ${FOLDER}/vantorex.webmanifest @ONLY)

@@ -124,6 +124,9 @@ bool RightToLeft()
     return false;
 }
 
+// The web page's module has no environment to read: the browser's languages choose there, and
+// libc's environment would be the module's only imports besides its stop.
+#ifndef __EMSCRIPTEN__
 std::string FromEnvironment()
 {
     std::string languages;
@@ -137,6 +140,7 @@ std::string FromEnvironment()
     }
     return languages;
 }
+#endif
 
 const char *Tr(const char *english)
 {

@@ -13,6 +13,10 @@ function bytesOf(base64) {
   return Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 }
 
+function moduleBytes() {
+  return Uint8Array.from(moduleText, (c) => c.charCodeAt(0) & 0xff);
+}
+
 // The page speaks the language the browser prefers; the board keeps its layout, column 1 at
 // the left, and the error dialog its English, as the markup marks them.
 function speakPlayersLanguage() {
@@ -29,7 +33,7 @@ async function start() {
   try {
     const font = new FontFace('Vantorex Captions', bytesOf(fontBase64), {weight: 'bold'});
     document.fonts.add(font);
-    await Promise.all([game.load(bytesOf(moduleBase64)), font.load()]);
+    await Promise.all([game.load(moduleBytes()), font.load()]);
   } catch (error) {
     notice.say(`Vantorex cannot run in this browser: ${error.message}`);
     return;
