@@ -61,11 +61,12 @@ class Page:
         until = deadline(120)
         seen = 'nothing'
         while time.monotonic() < until:
+            # The board shows before the module has dealt it, busy until then.
             place = self.browser.evaluate(
-                '(b => b && (r => [r.x, r.y, r.width, r.height])(b.getBoundingClientRect()))'
-                '(document.getElementById("board"))')
-            if place is None:
-                seen = 'a page with no board'
+                '(b => b && !b.ariaBusy && (r => [r.x, r.y, r.width, r.height])'
+                '(b.getBoundingClientRect()))(document.getElementById("board"))')
+            if not place:
+                seen = 'a page with no board dealt'
                 time.sleep(0.1)
                 continue
             x, y, width, height = place

@@ -35,7 +35,8 @@ import play_phone  # noqa: E402
 import read_page  # noqa: E402
 from browser import Browser, Failure, Server, deadline, expect_failure  # noqa: E402
 from play_page import CLIPBOARD_SPY  # noqa: E402
-from web_page import PHONES, PROJECT, SILVER, VIEWPORT, Page, PhonePage, worker_anew  # noqa: E402
+from web_page import (PHONES, PROJECT, SILVER, SIZE, VIEWPORT, Page, PhonePage,  # noqa: E402
+                      worker_anew)
 import reader_words as words  # noqa: E402
 
 HEAD_END = '</head>'
@@ -105,10 +106,13 @@ def judge_phones(page_folder, work):
     def turned(browser, url, _):
         play_phone.turns(browser, PhonePage(browser, url), *PHONES[0])
 
+    # The document asks for the board's width from its first layout, as the fit does upright.
     on_phone('unfitted', 'a page that leaves a phone its own width', shown,
              'the board at 0, ',
              take_out=r"\n    this.fit\(\);\n    addEventListener\('resize', "
-                      r"\(\) => this.fit\(\)\);")
+                      r"\(\) => this.fit\(\)\);",
+             change=('content="width=%d"' % SIZE,
+                     'content="width=device-width, initial-scale=1"'))
     on_phone('not-down', 'a board centred across but not down', shown, 'the board at ',
              put_in='<style>#board, #notice { margin: 0 auto !important; }</style>')
     on_phone('no-refit', 'a page that does not fit again when the phone turns', turned,

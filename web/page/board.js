@@ -1,29 +1,15 @@
-// The board as the desktop window lays it out, by the desktop's own figures: `geometry`, which
-// the build reads from src/core.
+// The board as the desktop window lays it out, by the desktop's own figures, which the build
+// reads from src/core to write the cells into the document.
 const board = {
   element: document.getElementById('board'),
   cells: [],
   game: null,
 
-  // Lays out the cells, to be drawn from the game given.
+  // Takes the cells the document holds, written in by the build where the desktop lays them
+  // out, to be drawn from the game given.
   build(game) {
     this.game = game;
-    const {boardSize, boardMargin, cellPitch} = geometry;
-    for (let row = 1; row <= boardSize; ++row) {
-      const line = document.createElement('div');
-      line.setAttribute('role', 'row');
-      for (let column = 1; column <= boardSize; ++column) {
-        const cell = document.createElement('div');
-        cell.setAttribute('role', 'gridcell');
-        cell.dataset.row = row;
-        cell.dataset.column = column;
-        cell.style.left = `${boardMargin + cellPitch * (column - 1)}px`;
-        cell.style.top = `${boardMargin + cellPitch * (row - 1)}px`;
-        line.append(cell);
-        this.cells.push(cell);
-      }
-      this.element.append(line);
-    }
+    this.cells = Array.from(this.element.querySelectorAll('[role="gridcell"]'));
   },
 
   cell(row, column) {

@@ -1,5 +1,5 @@
-// The page's start: the module and the font from the document, the board dealt and drawn, and
-// the parts handed to each other.
+// The page's start: the parts handed to each other, the module and the font from the
+// document, and the board dealt and drawn.
 const notice = {
   element: document.getElementById('notice'),
 
@@ -28,26 +28,30 @@ function speakPlayersLanguage() {
   board.element.setAttribute('aria-label', game.pageWord(1));
 }
 
+// The covered board the document holds shows at once, and takes presses; they wait for the
+// module, compiled and dealt while the board shows.
 async function start() {
   fit.attach();
+  board.build(game);
+  play.start({game, board, readers, errorDialog, notice});
+  input.attach(board, play);
+  touch.attach(board, play);
   try {
     const font = new FontFace('Vantorex Captions', bytesOf(fontBase64), {weight: 'bold'});
     document.fonts.add(font);
     await Promise.all([game.load(moduleBytes()), font.load()]);
   } catch (error) {
+    play.running = false;
+    board.element.hidden = true;
     notice.say(`Vantorex cannot run in this browser: ${error.message}`);
     return;
   }
   speakPlayersLanguage();
   game.deal();
-  board.build(game);
   board.draw();
   readers.attach(board, game);
-  play.start({game, board, readers, errorDialog, notice});
-  input.attach(board, play);
-  touch.attach(board, play);
-  notice.element.hidden = true;
-  board.element.hidden = false;
+  play.begin();
+  board.element.removeAttribute('aria-busy');
   worker.start();
 }
 

@@ -2,6 +2,9 @@
 // told; a press that fails brings the error dialog. It keeps no rules and draws nothing itself.
 const play = {
   running: false,
+  // The board shows before the module is ready; a press made until then waits for it.
+  ready: false,
+  waiting: [],
 
   // The parts it plays with, handed to it by the page: game, board, readers, errorDialog and
   // notice.
@@ -9,6 +12,13 @@ const play = {
     Object.assign(this, parts);
     this.errorDialog.watch(() => this.end());
     this.running = true;
+  },
+
+  // The module has dealt the board: the presses that waited for it are played, in their order.
+  begin() {
+    this.ready = true;
+    for (const [place, action] of this.waiting.splice(0))
+      this.press(place, action);
   },
 
   uncover(place) {
@@ -22,6 +32,10 @@ const play = {
   press([row, column], action) {
     if (!this.running || this.errorDialog.element.open)
       return;
+    if (!this.ready) {
+      this.waiting.push([[row, column], action]);
+      return;
+    }
     try {
       this.game.press(row, column, action);
     } catch (error) {
