@@ -65,9 +65,11 @@ class Page:
     """The game's page in a desktop tab, played with the mouse."""
     Look = Look
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url=None):
+        """Loads the page from the url, or takes the one the tab shows."""
         self.browser = browser
-        browser.navigate(url)
+        if url:
+            browser.navigate(url)
         self.origin = self.wait_for_board()
 
     def wait_for_board(self):

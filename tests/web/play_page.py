@@ -350,6 +350,11 @@ def marks_and_other_presses(page):
     page.wait_for(3, 3, SILVER)
     # Each press of a double click toggles once, so the cell ends as it began.
     page.browser.double_press(*page.centre(5, 5), 'right')
+    # A middle press's own action, an autoscroll where the browser has it, is stopped; this
+    # browser may have none to show.
+    page.browser.evaluate("window.middles = []; window.addEventListener('mousedown', (event) => "
+                          "{ if (event.button === 1) window.middles.push(event.defaultPrevented); "
+                          "})")
     page.press(5, 7, 'middle')
     # The extra buttons would take the tab back and forward, and the game with it.
     address = page.browser.evaluate('location.href')
@@ -369,8 +374,24 @@ def marks_and_other_presses(page):
         look.colour == SILVER and not look.caption))
     expect(changed is None, 'after marks, middle, back and forward presses and presses between '
            'the cells, %s' % changed)
+    middles = page.browser.evaluate('window.middles')
+    expect(middles == [True], "middle presses left the browser its own action: %s" % middles)
     page.press(15, 15, 'right')
     page.wait_for(15, 15, SILVER)
+
+
+def page_with_history(browser, url):
+    """The page in a tab that can go both back and forward, for the mouse's extra buttons."""
+    folder = url.rsplit('/', 1)[0] + '/'
+    browser.navigate(folder + 'LICENSE.txt')
+    browser.navigate(url)
+    browser.navigate(folder + 'vantorex.svg')
+    browser.go(-1)
+    history = browser.send('Page.getNavigationHistory')
+    at, entries = history['currentIndex'], history['entries']
+    expect(0 < at < len(entries) - 1 and entries[at]['url'] == url,
+           'the tab went back to %s, not to the page between two others' % entries[at]['url'])
+    return Page(browser)
 
 
 def middle_presses_leave_the_clipboard(page):
@@ -690,13 +711,19 @@ def main():
         browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
         step = Steps()
         url = pages.url('index.html')
-        page = Page(browser, url)
+        page = page_with_history(browser, url)
         step('the page is titled Vantorex, with the board centred', lambda:
              title_and_place(browser, page))
         step('the covered board, pixel for pixel', lambda: covered_board(page))
         step('right, double right, middle and extra buttons\' presses, and presses between '
              'cells', lambda:
              marks_and_other_presses(page))
+        step('in tabs of odd and even sizes, presses on the painted pixels beside the cells '
+             'reach none, and those on the cells\' edges reach them; a pointing hand over the '
+             'cells and the arrow beside them', lambda: presses_by_the_pixel(browser, url))
+        step('in both palettes of a contrast theme, every cell read back from the screen',
+             lambda: contrast_themes(browser, url))
+        page = Page(browser, url)
         step("middle presses leave the player's clipboard alone", lambda:
              middle_presses_leave_the_clipboard(page))
         uncovered = step('left presses uncover by the rules: numbers, spreads and mines', lambda:
@@ -707,8 +734,10 @@ def main():
              small_window_scrolls(browser, page))
         step('another load brings another board', lambda:
              new_board_each_load(browser, url, uncovered))
-        step("the error dialog, titled vantorex: its OK goes on and its Cancel ends the game",
-             lambda: error_dialog(browser, failing.url('index.html')))
+        step("the error dialog, titled vantorex: its OK goes on and its Cancel and Escape end "
+             "the game", lambda: error_dialog(browser, failing.url('index.html')))
+        step('in both palettes of a contrast theme, the error dialog and the closing line '
+             'in its colours', lambda: themed_dialog(browser, failing.url('index.html')))
         step('no request failed, and the console showed no error', lambda: no_faults(browser))
     except Failure as failure:
         print('web page: %s' % failure, flush=True)
