@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Gives the web check's judging pages that are wrong in one way each, and shows that it fails each
-with the fault's own message: a board that is not centred, the same board at every load, a press
-of one button while another is held that never reaches the cell, a back button that takes the
-tab back, a middle press that writes to the clipboard, an error dialog titled otherwise than the
-program, and a request that fails; on a phone, a page that leaves the phone its own width, one
-that centres the board across but not down, one that does not fit again when the phone turns,
-one that hears no touch, one without its service worker, one whose worker fetches from the
+with the fault's own message: a board that is not centred, one centred across but not down, cells
+without the pointing hand, a board at half a pixel in a tab of an even size, a contrast theme
+that paints all cells alike, the same board at every load, a press of one button while another
+is held that never reaches the cell, a back button that takes the tab back, a forward button
+that takes it forward, a middle press whose own action is left to the browser, a middle press
+that writes to the clipboard, an error dialog titled otherwise than the program, one on which
+Escape goes on with the game, one that keeps its own colours in a contrast theme, and a request
+that fails; on a phone, a page that leaves the phone its own width, one that centres the board
+across but not down, one that does not fit again when the phone turns, one that hears no touch,
+one that takes a touch held 0.3 s for a long press, one that a double tap zooms, one without its
+service worker, one whose worker fetches from the
 network first, one that fetches its files twice on a first visit, one whose worker keeps what
 the server has without checking it against its release, and one whose new worker takes over
 before the page runs; for a reader, a board hidden from it, cells away from where they are
