@@ -256,7 +256,7 @@ def main():
                        lambda: play_page.new_board_each_load(browser, url, uncovered),
                        'a second load brought the same board back')
 
-        page, _ = load('not-down', put_in='<style>#board, #notice { margin: 0 auto !important; }'
+        page, _ = load('not-down-tab', put_in='<style>#board, #notice { margin: 0 auto !important; }'
                        '</style>')
         expect_failure('a board centred across but not down in a desktop tab',
                        lambda: play_page.title_and_place(browser, page),
