@@ -256,8 +256,8 @@ def main():
                        lambda: play_page.new_board_each_load(browser, url, uncovered),
                        'a second load brought the same board back')
 
-        page, _ = load('not-down-tab', put_in='<style>#board, #notice { margin: 0 auto !important; }'
-                       '</style>')
+        page, _ = load('not-down-tab', put_in='<style>#board, #notice { margin: 0 auto '
+                       '!important; }</style>')
         expect_failure('a board centred across but not down in a desktop tab',
                        lambda: play_page.title_and_place(browser, page),
                        'the board is at (148, 0), not centred at (148, 98)')

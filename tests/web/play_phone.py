@@ -189,7 +189,7 @@ def play_every_phone(browser, url):
                   'nothing' % (name, scale), flush=True)
     browser.phone(*PHONES[0])
     double_tap(browser, url)
-    print('ok: a double tap pressed twice and did not zoom', flush=True)
+    print('ok: a double tap uncovered its cell and did not zoom', flush=True)
 
 
 def next_release(folder, into, template=None):
