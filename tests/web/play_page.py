@@ -381,11 +381,12 @@ def marks_and_other_presses(page):
 
 
 def page_with_history(browser, url):
-    """The page in a tab that can go both back and forward, for the mouse's extra buttons."""
-    folder = url.rsplit('/', 1)[0] + '/'
-    browser.navigate(folder + 'LICENSE.txt')
+    """The page in a tab that can go both back and forward, for the mouse's extra buttons. The
+    pages either side ask for no icon, which the server has not."""
+    other = 'data:text/html,<title>%s</title><link rel="icon" href="data:,">'
+    browser.navigate(other % 'before')
     browser.navigate(url)
-    browser.navigate(folder + 'vantorex.svg')
+    browser.navigate(other % 'after')
     browser.go(-1)
     history = browser.send('Page.getNavigationHistory')
     at, entries = history['currentIndex'], history['entries']
