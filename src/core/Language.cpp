@@ -2,7 +2,6 @@
 
 #include "Catalogues.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -122,20 +121,6 @@ bool RightToLeft()
         if (language == written)
             return true;
     return false;
-}
-
-std::string FromEnvironment()
-{
-    std::string languages;
-    if (const char *list = std::getenv("LANGUAGE"); list && *list)
-        languages = list;
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char *locale = std::getenv(variable); locale && *locale) {
-            languages += (languages.empty() ? "" : ":") + std::string(locale);
-            break;
-        }
-    }
-    return languages;
 }
 
 const char *Tr(const char *english)
