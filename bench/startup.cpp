@@ -1,8 +1,8 @@
 // Start-up time to the first frame of the covered board, minor page faults until then and peak
 // resident memory, of the game against the toolkit's floor, alternating them on one private X
-// server. The game runs twice:
-// as shipped, and with the OpenGL integration that Qt's X11 platform would choose for itself,
-// which shows what skipping it is worth with this Qt.
+// server. The game runs as shipped; with the OpenGL integration that Qt's X11 platform would
+// choose for itself, which shows what skipping it is worth with this Qt; and in German and in
+// English by LANG, which shows what the player's language costs.
 // Given --wine LOADER GAME BASELINE NAME after the number of runs, it times a Windows build of
 // the game and a baseline built with the same Qt under that Wine instead, in the prefix that
 // WINEPREFIX names, and prints them as NAME; given FULL PLAIN after those, it also times the

@@ -230,8 +230,23 @@ class Browser:
         soon as the load starts, while the old document, or none, is still in the tab."""
         self.events.clear()
         self.send('Page.navigate', url=url)
+        self.wait_for_load(url)
+
+    def go(self, steps):
+        """Goes that many entries forward in the tab's history, or back where negative, and
+        returns once that entry's document has loaded."""
+        history = self.send('Page.getNavigationHistory')
+        entry = history['entries'][history['currentIndex'] + steps]
+        self.events.clear()
+        self.send('Page.navigateToHistoryEntry', entryId=entry['id'])
+        # A document the browser kept for going back to is shown again without loading anew:
+        # its commit is all there is to wait for.
+        self.wait_for_load(entry['url'], ('Page.loadEventFired', 'Page.frameNavigated'))
+
+    def wait_for_load(self, url, events=('Page.loadEventFired',)):
         until = deadline(60)
-        while not any(e['method'] == 'Page.loadEventFired' for e in self.events):
+        while not any(e['method'] in events and 'parentId' not in e['params'].get('frame', {})
+                      for e in self.events):
             if time.monotonic() > until:
                 raise Failure('%s did not load within %.0f s' % (url, 60 * TIME_SCALE))
             self.socket.settimeout(max(0.1, until - time.monotonic()))
@@ -292,6 +307,13 @@ class Browser:
         time.sleep(0.05)
         self.mouse('mouseReleased', x, y, first, 1)
         time.sleep(0.03)
+
+    def key(self, name, code):
+        """A key pressed and let go, as the keyboard sends it: Escape is 'Escape', 27."""
+        for kind in ('rawKeyDown', 'keyUp'):
+            self.send('Input.dispatchKeyEvent', type=kind, key=name, code=name,
+                      windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+            time.sleep(0.05)
 
     def phone(self, width, height, scale=3):
         """Makes the tab a phone's screen of that many CSS pixels, with touch and no mouse."""

@@ -25,6 +25,20 @@ def cell_rect(row, column):
     return (20 + 31 * (column - 1), 20 + 31 * (row - 1), 30, 30)
 
 
+def luminance(colour):
+    """WCAG's relative luminance of an RGB colour."""
+    def channel(value):
+        c = value / 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in colour[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
 def is_covered(board):
     """Every cell shows silver, read where a cell's colour is read, at its corner."""
     return all(board.getpixel((cell_rect(i, j)[0] + 2, cell_rect(i, j)[1] + 2)) == SILVER
@@ -51,9 +65,11 @@ class Page:
     """The game's page in a desktop tab, played with the mouse."""
     Look = Look
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url=None):
+        """Loads the page from the url, or takes the one the tab shows."""
         self.browser = browser
-        browser.navigate(url)
+        if url:
+            browser.navigate(url)
         self.origin = self.wait_for_board()
 
     def wait_for_board(self):

@@ -5,9 +5,9 @@
 #   bash scripts/build-tools.sh SOURCES OUTPUT [REFERENCE]
 # SOURCES holds qtbase-everywhere-src-5.15.13.tar.xz, wine_10.0~repack.orig.tar.xz and
 # wine_10.0~repack-6.debian.tar.xz, as ../shared/windows/ does. Runs as root, or with sudo, for
-# the prefixes in /opt. On 13 cores it took 29 minutes in all, with a Qt for the browser the web
-# page no longer needs: each Qt for Windows 3 or 4, the Wine 13. Given REFERENCE, a folder laid out as ../shared is, it then compares
-# each archive with the one there: the same bytes, or how many of their files differ, and which.
+# the prefixes in /opt; HACKING.md says how long each took. Given REFERENCE, a folder laid out
+# as ../shared is, it then compares each archive with the one there: the same bytes, or how many
+# of their files differ, and which.
 set -euo pipefail
 source "$(dirname "$0")/lib/builds.sh"
 sources=$(realpath "$1")

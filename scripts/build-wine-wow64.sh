@@ -6,7 +6,8 @@
 # SOURCE_FOLDER holds wine_10.0~repack.orig.tar.xz and wine_10.0~repack-6.debian.tar.xz.
 # Debian's repack leaves out what Wine generates (configure, fonts, icons, Unicode tables, the
 # OpenGL and Vulkan thunks); this makes them as Debian's own build does, from Debian 13's
-# Unicode and Vulkan data, which it fetches from Debian's archive into the work folder alone.
+# Unicode and Vulkan data, which it fetches into the work folder alone, from the archive the
+# machine's own apt sources name.
 # JOBS sets how many compile at once (all the processors unless told); about 80 minutes on 2.
 set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"

@@ -44,9 +44,22 @@ std::string PlayersLanguages()
 
 #else
 
+#include <cstdlib>
+
+// LANGUAGE's list, then the first of LC_ALL, LC_MESSAGES and LANG that is set. Read here, not in
+// the core, which a page's module shares and where no environment is.
 std::string PlayersLanguages()
 {
-    return Language::FromEnvironment();
+    std::string languages;
+    if (const char *list = std::getenv("LANGUAGE"); list && *list)
+        languages = list;
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char *locale = std::getenv(variable); locale && *locale) {
+            languages += (languages.empty() ? "" : ":") + std::string(locale);
+            break;
+        }
+    }
+    return languages;
 }
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "Catalogues.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -123,24 +122,6 @@ bool RightToLeft()
             return true;
     return false;
 }
-
-// The web page's module has no environment to read: the browser's languages choose there, and
-// libc's environment would be the module's only imports besides its stop.
-#ifndef __EMSCRIPTEN__
-std::string FromEnvironment()
-{
-    std::string languages;
-    if (const char *list = std::getenv("LANGUAGE"); list && *list)
-        languages = list;
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char *locale = std::getenv(variable); locale && *locale) {
-            languages += (languages.empty() ? "" : ":") + std::string(locale);
-            break;
-        }
-    }
-    return languages;
-}
-#endif
 
 const char *Tr(const char *english)
 {

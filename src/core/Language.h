@@ -20,10 +20,6 @@ const char *Chosen();
 // Whether the chosen language is written right to left.
 bool RightToLeft();
 
-// The languages a POSIX environment asks for, in order: LANGUAGE's list, then the first of
-// LC_ALL, LC_MESSAGES and LANG that is set.
-std::string FromEnvironment();
-
 // An English word in the chosen language; xgettext collects the words from these calls.
 const char *Tr(const char *english);
 // The same for a count, in the plural form the catalogue's rule gives it.

@@ -3,7 +3,7 @@
 // The game's rules, free of any toolkit, so that the desktop's cells and the web page's board
 // follow the very same code. A cell type has the members used here: Value, Opened, CellAbove,
 // CellRight, CellBelow and CellLeft, Color(), SetColor(), SetCaption(const char *),
-// CountAdjacentMines() and OpenEmptyArea().
+// SetNeighbours(), CountAdjacentMines() and OpenEmptyArea().
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "Language.h"
+#include "PlayerLanguage.h"
 #include "Words.h"
 
 #include <QtTest>
@@ -124,7 +125,7 @@ void TestLanguage::fromEnvironment()
         else
             qputenv(name, value.toLatin1());
     }
-    QCOMPARE(QString::fromLatin1(Language::Choose(Language::FromEnvironment())), chosen);
+    QCOMPARE(QString::fromLatin1(Language::Choose(PlayersLanguages())), chosen);
 }
 
 void TestLanguage::format_data()

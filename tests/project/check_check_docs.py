@@ -16,7 +16,8 @@ PLAYING = ("# Playing\n\n## By ear\n\nRun `bash scripts/play.sh`, or `tst_board`
            "```sh\nsudo apt-get install g++-mingw-w64 xz-utils wixl msitools\n"
            "bash scripts/play.sh\n```\n\n"
            "It makes `vantorex-1.1.0-win32.zip` in `build/release`, with `cmake/Demo.cmake` "
-           "and `session.py`; `demo_page` is the page alone. It needs CMake 3.20 or later.\n\n"
+           "and `session.py`; `demo_page` is the page alone. It needs CMake 3.20 or later. "
+           "CI gives it the Qt in `../shared/windows/`.\n\n"
            "The entries that show no window run as they are: `tst_board`, `play_left` and "
            "`play_right`.\n")
 CMAKE = ("cmake_minimum_required(VERSION 3.20)\nproject(Vantorex VERSION 1.1.0 LANGUAGES CXX)\n"
@@ -152,6 +153,9 @@ ROWS = [
      lambda text: text + "add_test(NAME web_npm COMMAND npm)\n",
      ["docs/playing.md: the entries that run as they are leave out web_npm",
       "HACKING.md's table of checks has no row for web_npm"]),
+    ("a folder that the shared tools do not hold", "docs/playing.md",
+     lambda text: text.replace("`../shared/windows/`", "`../shared/web/`"),
+     "docs/playing.md:12: names '../shared/web/', which ../shared does not hold"),
     ("an entry in the list of those that run as they are that runs apart",
      "tests/CMakeLists.txt",
      lambda text: text.replace("add_test(NAME tst_board COMMAND board)",
@@ -178,6 +182,8 @@ def project(root):
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as folder:
+        # What CI gives beside the project.
+        (pathlib.Path(folder) / "shared" / "windows").mkdir(parents=True)
         root = pathlib.Path(folder) / "sound"
         project(root)
         faults = check_docs.check(root)

@@ -9,7 +9,8 @@ the release files the documents name carry the project's version; and a command 
 packages names every package of each set the scripts install that it names one of alone.
 Every path and file name the documents name in backticks, outside fenced commands, is in the
 project (a name alone anywhere in it, a path from the top, the document's folder or as the end
-of a path), but for what the build makes or installs and the kinds of file it makes (MADE);
+of a path), but for what the build makes or installs and the kinds of file it makes (MADE),
+and one in ../shared/ is there, where ../shared is beside the project, as CI gives it;
 every CMake target named exists; the CMake version the documents ask for is the one the
 top-level CMakeLists.txt requires; HACKING.md names every library of src/; and the documents'
 list of the entries that run as they are, not apart from the desktop, names exactly those
@@ -245,9 +246,17 @@ def path_faults(root, name, prose, document):
     faults = []
     paths = tree(root)
     names = {pathlib.PurePosixPath(p).name for p in paths}
+    # What CI gives beside the project, where it is there to look at.
+    shared = root.parent / "shared"
     for number, line in prose:
         for span in re.findall(r"`([^`]+)`", line):
             for word in span.split():
+                if (word.startswith("../shared/") and shared.is_dir()
+                        and not re.search(r"[$*{}<>…%=:]", word)
+                        and not (root.parent / word[3:]).exists()):
+                    faults.append(f"{name}:{number}: names '{word}', which ../shared does "
+                                  "not hold")
+                    continue
                 if (re.search(r"[$*{}<>…%=:]", word) or word.startswith(("../", "/", "~", "-"))
                         or not PATH_WORD.fullmatch(word) or MADE.search(word)
                         or re.fullmatch(r"\.[\w.]+", word)):

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Gives the web check's judging pages that are wrong in one way each, and shows that it fails each
-with the fault's own message: a board that is not centred, the same board at every load, a press
-of one button while another is held that never reaches the cell, a back button that takes the
-tab back, a middle press that writes to the clipboard, an error dialog titled otherwise than the
-program, and a request that fails; on a phone, a page that leaves the phone its own width, one
-that centres the board across but not down, one that does not fit again when the phone turns,
-one that hears no touch, one without its service worker, one whose worker fetches from the
-network first, one that links its icons before its worker serves it and so fetches them twice
-on a first visit, one whose first worker leaves the page that installed it unserved, one whose
-worker keeps what the server has without checking it against its release (fed a release held
-in part, and a release that lands during a first visit), and one whose new worker takes over
+with the fault's own message: a board that is not centred, one centred across but not down, cells
+without the pointing hand, a board at half a pixel in a tab of an even size, a contrast theme
+that paints all cells alike, the same board at every load, a press of one button while another
+is held that never reaches the cell, a back button that takes the tab back, a forward button
+that takes it forward, a middle press whose own action is left to the browser, a middle press
+that writes to the clipboard, an error dialog titled otherwise than the program, one on which
+Escape goes on with the game, one that keeps its own colours in a contrast theme, and a request
+that fails; on a phone, a page that leaves the phone its own width, one that centres the board
+across but not down, one that does not fit again when the phone turns, one that hears no touch,
+one that takes a touch held 0.3 s for a long press, one that a double tap zooms, one without its
+service worker, one whose worker fetches from the network first, one that links its icons before
+its worker serves it and so fetches them twice on a first visit, one whose first worker leaves
+the page that installed it unserved, one whose worker keeps what the server has without checking
+it against its release (fed a release held in part, and a release that lands during a first
+visit), and one whose new worker takes over
 before the page runs; for a reader, a board hidden from it, cells away from where they are
 drawn, names that do not follow the board, a press said twice, a spread said without its count,
 a live region that gains a line per press, a reader told before the board shows the change, and
@@ -122,6 +127,15 @@ def judge_phones(page_folder, work):
              'within 20 s: cell 15,15 did not turn yellow',
              put_in='<script>for (const type of ["touchstart", "touchend"]) addEventListener('
              'type, (event) => event.stopImmediatePropagation(), true);</script>')
+    on_phone('short-hold', 'a touch held 0.3 s taken for a long press',
+             lambda browser, url, _: play_phone.holds_either_side_of_half_a_second(
+                 PhonePage(browser, url)), 'a touch held 0.',
+             change=('holdMs: 500', 'holdMs: 300'))
+    on_phone('double-tap-zooms', 'a board a double tap zooms',
+             lambda browser, url, _: play_phone.double_tap(browser, url),
+             'a double tap on cell 8,8 zoomed the page from ',
+             put_in='<style>#board { touch-action: auto !important; }</style>',
+             change=('event.preventDefault();\n      this.end();', 'this.end();'))
     on_phone('no-worker', 'a page without its service worker',
              lambda browser, _, folder: play_phone.offline_and_next_release(browser, folder),
              'within 60 s the worker of release ',
@@ -226,10 +240,14 @@ def main():
     browser = Browser(*VIEWPORT)
     servers = []
 
+    def serve(name, folder=page_folder, **change):
+        """Serves a wrong copy of the page; returns its address."""
+        servers.append(Server(wrong_copy(folder, os.path.join(work, name), **change)))
+        return servers[-1].url('index.html')
+
     def load(name, folder=page_folder, **change):
         """Serves a wrong copy of the page and loads it; returns the page and its address."""
-        servers.append(Server(wrong_copy(folder, os.path.join(work, name), **change)))
-        url = servers[-1].url('index.html')
+        url = serve(name, folder, **change)
         return Page(browser, url), url
 
     try:
@@ -256,12 +274,41 @@ def main():
                        lambda: play_page.new_board_each_load(browser, url, uncovered),
                        'a second load brought the same board back')
 
-        page, _ = load('history', take_out=r"\n    element.addEventListener\('mouseup', "
-                       r"\(event\) => \{\n      if \(event.button === 3 \|\| event.button === 4\)"
-                       r"\n        event.preventDefault\(\);\n    \}\);")
-        expect_failure('a back button that takes the tab back',
-                       lambda: play_page.marks_and_other_presses(page),
-                       'a back press took the tab from ')
+        page, _ = load('not-down-tab', put_in='<style>#board, #notice { margin: 0 auto '
+                       '!important; }</style>')
+        expect_failure('a board centred across but not down in a desktop tab',
+                       lambda: play_page.title_and_place(browser, page),
+                       'the board is at (148, 0), not centred at (148, 98)')
+
+        url = serve('arrow', put_in='<style>#board [role="gridcell"] { cursor: default '
+                    '!important; }</style>')
+        expect_failure('cells without the pointing hand',
+                       lambda: play_page.presses_by_the_pixel(browser, url),
+                       "in a 1024 x 768 tab, the pointer at ")
+        url = serve('half-pixel', change=('  align() {\n', '  align() {\n    return;\n'))
+        expect_failure('a board at half a pixel in a tab of an even size',
+                       lambda: play_page.presses_by_the_pixel(browser, url),
+                       "in a 1024 x 768 tab, presses on the gaps' and margin's pixels beside "
+                       "cells reached ")
+        url = serve('alike', put_in='<style>@media (forced-colors: active) { #board '
+                    '[role="gridcell"] { background: Canvas !important; box-shadow: none '
+                    '!important; } }</style>')
+        expect_failure('a contrast theme that paints all cells alike',
+                       lambda: play_page.contrast_themes(browser, url),
+                       'in the light contrast theme, cell ')
+
+        for name, what, wanted, change in (
+                ('history', 'a back button that takes the tab back', 'a back press took the tab '
+                 'from ', ('event.button === 3 || event.button === 4', 'event.button === 9')),
+                ('forward', 'a forward button that takes the tab forward', 'a forward press '
+                 'took the tab from ', ('event.button === 3 || event.button === 4',
+                                        'event.button === 3')),
+                ('middle', "a middle press left its own action", 'middle presses left the '
+                 "browser its own action: [False]", ('if (event.button === 1)\n        '
+                                                     'event.preventDefault();', ''))):
+            url = serve(name, change=change)
+            page = play_page.page_with_history(browser, url)
+            expect_failure(what, lambda: play_page.marks_and_other_presses(page), wanted)
 
         page, _ = load('clipboard', put_in="<script>window.addEventListener('mousedown', (e) => {"
                        '  if (e.button === 1) navigator.clipboard.write([]);'
@@ -277,6 +324,18 @@ def main():
         expect_failure('an error dialog titled otherwise than the program',
                        lambda: play_page.dialog_buttons(browser),
                        "the error dialog is titled 'this.program'")
+
+        url = serve('escape-goes-on', failing_folder,
+                    change=("if (this.element.returnValue !== 'ok')",
+                            "if (this.element.returnValue === 'cancel')"))
+        expect_failure('Escape on the error dialog that goes on with the game',
+                       lambda: play_page.error_dialog(browser, url),
+                       'after Escape on the error dialog the page says ')
+        url = serve('dialog-unthemed', failing_folder,
+                    put_in='<style>#error { forced-color-adjust: none; }</style>')
+        expect_failure('an error dialog that keeps its own colours in a contrast theme',
+                       lambda: play_page.themed_dialog(browser, url),
+                       "in the light contrast theme, the error dialog's #error-text is on #f0f0f0")
 
         browser.faults.clear()
         load('no-icon', take_out=r'<link rel="icon"[^>]*>\n')

@@ -3,9 +3,10 @@
 one way each: the manifest installs the page as an app of its own ("display": "standalone") and
 every icon it names is a file of the page; and the service worker is named by what the page's
 files hold, so that a release that changes any byte of any of them is a new worker, which an
-installed page takes up. Each wrong copy must fail with its own fault's message.
+installed page takes up; and the captions' font, which the build writes into the page, holds an
+outline for each caption, 1 to 8 and X. Each wrong copy must fail with its own fault's message.
 
-Usage: check_page_files.py PAGE_FOLDER PROJECT_SOURCE
+Usage: check_page_files.py PAGE_FOLDER PROJECT_SOURCE CAPTIONS_FONT
 """
 
 import json
@@ -19,6 +20,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 from browser import Failure, expect_failure  # noqa: E402
+from fontTools import subset  # noqa: E402
+from fontTools.ttLib import TTFont  # noqa: E402
 
 
 def manifest_holds(folder):
@@ -81,6 +84,32 @@ def worker_named_by_contents(folder, source, script, work):
     return release, files
 
 
+CAPTIONS = '12345678X'
+
+
+def font_holds_captions(path):
+    """The captions' font, cut to the glyphs the captions use, holds an outline for each; one
+    it lacks would be drawn from another font, and a count of 8 almost never shows."""
+    font = TTFont(path)
+    glyphs, outlines = font.getBestCmap(), font['glyf']
+    missing = [c for c in CAPTIONS if ord(c) not in glyphs
+               or outlines[glyphs[ord(c)]].numberOfContours == 0]
+    if missing:
+        raise Failure("the captions' font has no glyph for %s" % ', '.join(missing))
+
+
+def font_without(font_file, into, left_out):
+    os.makedirs(into)
+    path = os.path.join(into, os.path.basename(font_file))
+    font = TTFont(font_file)
+    cut = subset.Subsetter()
+    cut.populate(text=''.join(c for c in CAPTIONS if c not in left_out))
+    cut.subset(font)
+    font.flavor = 'woff2'
+    font.save(path)
+    return path
+
+
 def wrong_manifest(folder, into, change):
     shutil.copytree(folder, into)
     path = os.path.join(into, 'vantorex.webmanifest')
@@ -91,12 +120,14 @@ def wrong_manifest(folder, into, change):
 
 
 def main():
-    folder, source = sys.argv[1:3]
+    folder, source, font = sys.argv[1:4]
     script = os.path.join(source, 'cmake', 'ServiceWorker.cmake')
     work = tempfile.mkdtemp(prefix='vantorex-page-files-')
     try:
         icons = manifest_holds(folder)
         print('PASS: the manifest asks for a window of its own, with icons %s' % ', '.join(icons))
+        font_holds_captions(font)
+        print("PASS: the captions' font holds %s" % ', '.join(CAPTIONS))
         release, files = worker_named_by_contents(folder, source, script, os.path.join(work, 'ok'))
         print('PASS: the worker, %s, is named anew by a byte changed in the page or any of its'
               ' %d files' % (release, len(files)))
@@ -111,6 +142,10 @@ def main():
                            folder, os.path.join(work, 'missing-icon'),
                            lambda manifest: manifest['icons'][0].update(src='vantorex-180.png'))),
                        'the manifest names icons the page does not have: vantorex-180.png')
+        expect_failure("a captions' font without 8",
+                       lambda: font_holds_captions(font_without(
+                           font, os.path.join(work, 'no-8'), '8')),
+                       "the captions' font has no glyph for 8")
         # A page whose worker is named by the files' names alone, by the same wrong script.
         by_names = os.path.join(work, 'ServiceWorker.cmake')
         text = open(script, encoding='utf-8').read()

@@ -14,7 +14,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
 
 from browser import Browser, Failure, Server, deadline  # noqa: E402
-from web_page import RED, SILVER, SIZE, VIEWPORT, WHITE, YELLOW, Look, Page  # noqa: E402
+from web_page import (RED, SILVER, SIZE, VIEWPORT, WHITE, YELLOW, Look, Page,  # noqa: E402
+                      cell_rect, contrast)
 
 # The window's button face, as Qt's Fusion style gives it on the desktop without a colour scheme.
 BUTTON_FACE = (239, 239, 239)
@@ -79,6 +80,264 @@ def covered_board(page):
                     x, y, *shown))
 
 
+# Tabs of odd and of even sizes: in an even one the centred board would lie at half a pixel.
+TABS = [(1024, 768), (1023, 767)]
+
+
+def painted_cells(shot):
+    """Each cell's rectangle as the covered board is painted in the tab's screenshot, found
+    from its silver pixels alone, by row and column."""
+    width, height = shot.size
+    pixels = shot.load()
+    columns = [any(pixels[x, y] == SILVER for y in range(0, height, 1)) for x in range(width)]
+    rows = [any(pixels[x, y] == SILVER for x in range(0, width, 1)) for y in range(height)]
+
+    def runs(marks):
+        found, start = [], None
+        for k, mark in enumerate(marks + [False]):
+            if mark and start is None:
+                start = k
+            elif not mark and start is not None:
+                found.append((start, k))
+                start = None
+        return found
+
+    across, down = runs(columns), runs(rows)
+    expect(len(across) == 15 and len(down) == 15
+           and all(b - a == 30 for a, b in across + down),
+           'the covered board is painted in columns %s and rows %s, not 15 of 30 pixels each'
+           % (across, down))
+    return {(i, j): (across[j - 1][0], down[i - 1][0]) for i in range(1, 16)
+            for j in range(1, 16)}
+
+
+def painted_colour(shot, corner):
+    return shot.getpixel((corner[0] + 2, corner[1] + 2))
+
+
+# Cells at the board's corners and edges, by its middle, and the cell a press on a gap next to
+# it once reached in a tab of an even size.
+PIXEL_CELLS = [(1, 1), (1, 15), (15, 1), (15, 15), (8, 8), (14, 11), (2, 7), (9, 14)]
+
+
+def cursor_at(browser, x, y):
+    return browser.evaluate('(e => e && getComputedStyle(e).cursor)(document.elementFromPoint('
+                            '%r, %r))' % (x, y))
+
+
+def presses_by_the_pixel(browser, url):
+    """In tabs of odd and even sizes, every press on a painted pixel of a cell's edge reaches
+    that cell, and one on the painted gap or margin just beside it none; the pointer is a
+    pointing hand over the one and the arrow over the other. The places are read from the
+    screenshot, and each press is at its pixel's top left corner, which the browser rounds to
+    no other pixel's."""
+    try:
+        for tab in TABS:
+            browser.viewport(*tab)
+            Page(browser, url)
+            shot = browser.screenshot()
+            cells = painted_cells(shot)
+            where = 'in a %d x %d tab, ' % tab
+            inside, beside = [], []
+            for cell in PIXEL_CELLS:
+                left, top = cells[cell]
+                middle_x, middle_y = left + 15, top + 15
+                inside += [(cell, (left, middle_y)), (cell, (left + 29, middle_y)),
+                           (cell, (middle_x, top)), (cell, (middle_x, top + 29))]
+                beside += [(cell, (left - 1, middle_y)), (cell, (left + 30, middle_y)),
+                           (cell, (middle_x, top - 1)), (cell, (middle_x, top + 30))]
+            for cell, (x, y) in beside:
+                expect(painted_colour(shot, (x - 2, y - 2)) != SILVER,
+                       '%sthe pixel %d,%d beside cell %d,%d is painted as a cell' % (
+                           where, x, y, *cell))
+                browser.press(x, y, 'left')
+                browser.press(x, y, 'right')
+            # The marker proves that every press before it has been handled.
+            marker = (8, 1)
+            marker_x, marker_y = cells[marker][0] + 15, cells[marker][1] + 15
+            browser.press(marker_x, marker_y, 'right')
+            now = wait_for_painted(browser, cells, marker, YELLOW, where)
+            changed = [cell for cell in cells if cell != marker
+                       and painted_colour(now, cells[cell]) != SILVER]
+            expect(not changed, '%spresses on the gaps\' and margin\'s pixels beside cells '
+                   'reached %s' % (where, ', '.join('%d,%d' % cell for cell in changed[:5])))
+            browser.press(marker_x, marker_y, 'right')
+            wait_for_painted(browser, cells, marker, SILVER, where)
+            for cell, (x, y) in inside:
+                browser.press(x, y, 'right')
+                wait_for_painted(browser, cells, cell, YELLOW, where, 'a right press on its '
+                                 'pixel %d,%d' % (x, y))
+                browser.press(x, y, 'right')
+                wait_for_painted(browser, cells, cell, SILVER, where, 'a second right press '
+                                 'on its pixel %d,%d' % (x, y))
+            for points, wanted, what in ((inside, 'pointer', 'a pointing hand'),
+                                         (beside, 'default', 'the arrow')):
+                for cell, (x, y) in points:
+                    shown = cursor_at(browser, x, y)
+                    expect(shown == wanted, '%sthe pointer at %d,%d, by cell %d,%d, is %r, '
+                           'not %s' % (where, x, y, *cell, shown, what))
+    finally:
+        browser.viewport(*VIEWPORT)
+
+
+def wait_for_painted(browser, cells, cell, colour, where, after='the presses'):
+    until = deadline(20)
+    while True:
+        shot = browser.screenshot()
+        if painted_colour(shot, cells[cell]) == colour:
+            return shot
+        if time.monotonic() > until:
+            raise Failure('%swithin 20 s of %s, cell %d,%d did not show #%02x%02x%02x' % (
+                where, after, *cell, *colour))
+        time.sleep(0.05)
+
+
+PALETTES = ('light', 'dark')
+
+
+def contrast_theme(browser, palette):
+    """Emulates a contrast theme, as a browser applies a Windows one, in its light or dark
+    palette; None ends it."""
+    features = [] if palette is None else [{'name': 'forced-colors', 'value': 'active'},
+                                           {'name': 'prefers-color-scheme', 'value': palette}]
+    browser.send('Emulation.setEmulatedMedia', features=features)
+
+
+def theme_colour(browser, name):
+    """A system colour of the theme, as the page's computed style gives it."""
+    shown = browser.evaluate(
+        '(e => { e.style.color = %r; document.body.append(e); const c = getComputedStyle(e)'
+        '.color; e.remove(); return c.match(/[0-9.]+/g).slice(0, 3).map(Number); })'
+        '(document.createElement("i"))' % name)
+    return tuple(shown)
+
+
+def state_of(look):
+    """A cell's state as the game's own colours show it."""
+    if look.colour == YELLOW:
+        return 'marked'
+    if look.colour == RED:
+        return 'a mine'
+    if look.colour == WHITE:
+        return 'a count' if look.caption else 'empty'
+    return 'covered' if look.colour == SILVER and not look.caption else str(look)
+
+
+def cell_pixels(board, cell):
+    left, top, width, height = cell_rect(*cell)
+    return list(board.crop((left, top, left + width, top + height)).getdata())
+
+
+def strongest(pixels, background):
+    return max(contrast(p, background) for p in pixels)
+
+
+def themed_board(page, before):
+    """The board once the theme has repainted it, and it holds still."""
+    last = page.wait_until('the board did not change with the theme',
+                           lambda board: board.tobytes() != before.tobytes())
+    until = deadline(20)
+    while True:
+        time.sleep(0.2)
+        board = page.board()
+        if board.tobytes() == last.tobytes():
+            return board
+        if time.monotonic() > until:
+            raise Failure('within 20 s the themed board did not hold still')
+        last = board
+
+
+def contrast_themes(browser, url):
+    """In both palettes of a contrast theme, each cell's state, after a game's presses, is read
+    back from the screen alone: cells of one state look alike, and cells of different states
+    differ, each from each other somewhere in the cell by 3:1 or more; the captions stand out
+    from their cells by 4.5:1, the gaps and margin from every cell's edge by 3:1, and the title
+    from the theme's own background by 4.5:1."""
+    page = Page(browser, url)
+    # Left presses on cells spread over the board, until it shows an empty cell, a count and a
+    # mine, then marks on cells still covered.
+    order = sorted(((i, j) for i in range(1, 16) for j in range(1, 16)),
+                   key=lambda cell: (cell[0] * 7 + cell[1] * 11) % 23)
+    for cell in order:
+        board = page.board()
+        states = {state_of(Look(board, i, j)) for i in range(1, 16) for j in range(1, 16)}
+        if {'empty', 'a count', 'a mine'} <= states:
+            break
+        if Look(board, *cell).colour == SILVER:
+            page.press(*cell)
+            page.wait_changed(*cell, Look(board, *cell))
+    covered = [(i, j) for i in range(1, 16) for j in range(1, 16)
+               if state_of(Look(board, i, j)) == 'covered']
+    for cell in covered[::max(1, len(covered) // 4)][:3]:
+        page.press(*cell, 'right')
+        board = page.wait_for(*cell, YELLOW)
+    looks = {(i, j): Look(board, i, j) for i in range(1, 16) for j in range(1, 16)}
+    states = {cell: state_of(look) for cell, look in looks.items()}
+    expect(set(states.values()) == {'covered', 'empty', 'a count', 'marked', 'a mine'},
+           'a game left cells in the states %s' % sorted(set(states.values())))
+    # Cells of different counts are told apart by their digits.
+    kinds = {cell: (state, looks[cell].pixels if state == 'a count' else None)
+             for cell, state in states.items()}
+    try:
+        for palette in PALETTES:
+            where = 'in the %s contrast theme, ' % palette
+            contrast_theme(browser, palette)
+            themed = themed_board(page, board)
+            shown, seen = {}, {}
+            for cell, kind in kinds.items():
+                pixels = cell_pixels(themed, cell)
+                key = bytes(v for p in pixels for v in p)
+                other = shown.setdefault(kind, (cell, key))
+                expect(other[1] == key, '%scells %d,%d and %d,%d, both %s, look different' % (
+                    where, *other[0], *cell, kind[0]))
+                other = seen.setdefault(key, (cell, kind))
+                expect(other[1] == kind, '%scell %d,%d, %s, looks as cell %d,%d, %s' % (
+                    where, *cell, kind[0], *other[0], other[1][0]))
+            one = {}
+            for kind, (cell, _) in shown.items():
+                one.setdefault(kind[0], cell)
+            for first in one:
+                for second in one:
+                    if first >= second:
+                        continue
+                    a, b = cell_pixels(themed, one[first]), cell_pixels(themed, one[second])
+                    best = max(contrast(p, q) for p, q in zip(a, b))
+                    expect(best >= 3, '%scells %s and %s differ by %.2f:1 at most' % (
+                        where, first, second, best))
+            for kind, (cell, _) in shown.items():
+                pixels = cell_pixels(themed, cell)
+                if looks[cell].caption:
+                    inner = [p for k, p in enumerate(pixels) if 8 <= k % 30 < 22
+                             and 8 <= k // 30 < 22]
+                    background = max(set(inner), key=inner.count)
+                    caption = strongest(inner, background)
+                    expect(caption >= 4.5, '%sthe caption of cell %d,%d, %s, stands out from '
+                           'it by %.2f:1' % (where, *cell, kind[0], caption))
+            for (i, j), (left, top, width, height) in ((c, cell_rect(*c)) for c in kinds):
+                middle_x, middle_y = left + width // 2, top + height // 2
+                for edge, beside in (((left, middle_y), (left - 1, middle_y)),
+                                     ((left + width - 1, middle_y), (left + width, middle_y)),
+                                     ((middle_x, top), (middle_x, top - 1)),
+                                     ((middle_x, top + height - 1), (middle_x, top + height))):
+                    gap = contrast(themed.getpixel(edge), themed.getpixel(beside))
+                    expect(gap >= 3, '%sthe gap beside cell %d,%d, %s, stands out from it by '
+                           '%.2f:1' % (where, i, j, states[(i, j)], gap))
+            canvas = theme_colour(browser, 'Canvas')
+            title = browser.evaluate('(r => [r.x, r.y, r.width, r.height])(document.'
+                                     'querySelector("h1").getBoundingClientRect())')
+            left, top, width, height = (int(v) for v in title)
+            shot = browser.screenshot((left, top, width, height))
+            expect(shot.getpixel((0, 0)) == canvas, '%sthe title is on #%02x%02x%02x, not the '
+                   "theme's background" % (where, *shot.getpixel((0, 0))))
+            best = strongest(shot.getdata(), canvas)
+            expect(best >= 4.5, '%sthe title stands out by %.2f:1' % (where, best))
+            print('ok: %s: every cell read back, states apart by 3:1, captions by 4.5:1' %
+                  palette, flush=True)
+            board = themed
+    finally:
+        contrast_theme(browser, None)
+
+
 def marks_and_other_presses(page):
     # A right press marks a cell, and opens no menu of the browser's over the board.
     page.browser.evaluate("window.menus = []; window.addEventListener('contextmenu', "
@@ -91,6 +350,11 @@ def marks_and_other_presses(page):
     page.wait_for(3, 3, SILVER)
     # Each press of a double click toggles once, so the cell ends as it began.
     page.browser.double_press(*page.centre(5, 5), 'right')
+    # A middle press's own action, an autoscroll where the browser has it, is stopped; this
+    # browser may have none to show.
+    page.browser.evaluate("window.middles = []; window.addEventListener('mousedown', (event) => "
+                          "{ if (event.button === 1) window.middles.push(event.defaultPrevented); "
+                          "})")
     page.press(5, 7, 'middle')
     # The extra buttons would take the tab back and forward, and the game with it.
     address = page.browser.evaluate('location.href')
@@ -110,8 +374,25 @@ def marks_and_other_presses(page):
         look.colour == SILVER and not look.caption))
     expect(changed is None, 'after marks, middle, back and forward presses and presses between '
            'the cells, %s' % changed)
+    middles = page.browser.evaluate('window.middles')
+    expect(middles == [True], "middle presses left the browser its own action: %s" % middles)
     page.press(15, 15, 'right')
     page.wait_for(15, 15, SILVER)
+
+
+def page_with_history(browser, url):
+    """The page in a tab that can go both back and forward, for the mouse's extra buttons. The
+    pages either side ask for no icon, which the server has not."""
+    other = 'data:text/html,<title>%s</title><link rel="icon" href="data:,">'
+    browser.navigate(other % 'before')
+    browser.navigate(url)
+    browser.navigate(other % 'after')
+    browser.go(-1)
+    history = browser.send('Page.getNavigationHistory')
+    at, entries = history['currentIndex'], history['entries']
+    expect(0 < at < len(entries) - 1 and entries[at]['url'] == url,
+           'the tab went back to %s, not to the page between two others' % entries[at]['url'])
+    return Page(browser)
 
 
 def middle_presses_leave_the_clipboard(page):
@@ -336,19 +617,68 @@ def error_dialog(browser, url):
     page.press(1, 1, 'right')
     page.wait_for(1, 1, YELLOW)
 
-    page = Page(browser, url)
-    page.press(8, 8)
-    browser.press(*dialog_buttons(browser)['Cancel'])
-    # Cancel ends the game, and the page says it has ended and shows no board to go on with.
+    for answer in ('Cancel', 'Escape'):
+        page = Page(browser, url)
+        page.press(8, 8)
+        buttons = dialog_buttons(browser)
+        if answer == 'Escape':
+            browser.key('Escape', 27)
+        else:
+            browser.press(*buttons['Cancel'])
+        game_ended(browser, answer)
+
+
+def game_ended(browser, answer):
+    """Cancel, and Escape, which is Cancel as on the desktop, end the game: the page says it has
+    ended and shows no board to go on with."""
     ended = 'The game has ended. Reload the page to play again.'
     until = deadline(20)
     said = 'document.getElementById("notice").innerText.trim()'
     while browser.evaluate(said) != ended:
         if time.monotonic() > until:
-            raise Failure('after Cancel the page says %r' % browser.evaluate(said))
+            raise Failure('after %s on the error dialog the page says %r' % (
+                answer, browser.evaluate(said)))
         time.sleep(0.1)
     expect(browser.evaluate('document.getElementById("board").hidden'),
-           'after Cancel the board is still shown')
+           'after %s on the error dialog the board is still shown' % answer)
+
+
+def themed_dialog(browser, url):
+    """In both palettes of a contrast theme, the error dialog and the page's closing line are
+    in the theme's colours: each on the theme's background, its words, title and buttons
+    standing out by 4.5:1."""
+    try:
+        for palette in PALETTES:
+            where = 'in the %s contrast theme, ' % palette
+            contrast_theme(browser, None)
+            page = Page(browser, url)
+            contrast_theme(browser, palette)
+            page.press(8, 8)
+            buttons = dialog_buttons(browser)
+            canvas = theme_colour(browser, 'Canvas')
+            time.sleep(0.5)
+            for part in ('#error h2', '#error-text', '#error button'):
+                box = browser.evaluate('(r => [r.x, r.y, r.width, r.height])(document.'
+                                       'querySelector(%r).getBoundingClientRect())' % part)
+                shot = browser.screenshot(tuple(int(v) for v in box))
+                background = shot.getpixel((1, 1))
+                best = strongest(shot.getdata(), background)
+                expect(best >= 4.5, "%sthe error dialog's %s stands out by %.2f:1" % (
+                    where, part, best))
+                if part != '#error button':
+                    expect(background == canvas, "%sthe error dialog's %s is on #%02x%02x%02x, "
+                           "not the theme's background" % (where, part, *background))
+            browser.press(*buttons['Cancel'])
+            game_ended(browser, 'Cancel')
+            box = browser.evaluate('(r => [r.x, r.y, r.width, r.height])(document.'
+                                   'getElementById("notice").getBoundingClientRect())')
+            shot = browser.screenshot(tuple(int(v) for v in box))
+            best = strongest(shot.getdata(), canvas)
+            expect(shot.getpixel((0, 0)) == canvas and best >= 4.5, "%sthe closing line is on "
+                   "#%02x%02x%02x and stands out by %.2f:1" % (where, *shot.getpixel((0, 0)),
+                                                               best))
+    finally:
+        contrast_theme(browser, None)
 
 
 class Steps:
@@ -382,13 +712,19 @@ def main():
         browser.send('Emulation.setFocusEmulationEnabled', enabled=True)
         step = Steps()
         url = pages.url('index.html')
-        page = Page(browser, url)
+        page = page_with_history(browser, url)
         step('the page is titled Vantorex, with the board centred', lambda:
              title_and_place(browser, page))
         step('the covered board, pixel for pixel', lambda: covered_board(page))
         step('right, double right, middle and extra buttons\' presses, and presses between '
              'cells', lambda:
              marks_and_other_presses(page))
+        step('in tabs of odd and even sizes, presses on the painted pixels beside the cells '
+             'reach none, and those on the cells\' edges reach them; a pointing hand over the '
+             'cells and the arrow beside them', lambda: presses_by_the_pixel(browser, url))
+        step('in both palettes of a contrast theme, every cell read back from the screen',
+             lambda: contrast_themes(browser, url))
+        page = Page(browser, url)
         step("middle presses leave the player's clipboard alone", lambda:
              middle_presses_leave_the_clipboard(page))
         uncovered = step('left presses uncover by the rules: numbers, spreads and mines', lambda:
@@ -399,8 +735,10 @@ def main():
              small_window_scrolls(browser, page))
         step('another load brings another board', lambda:
              new_board_each_load(browser, url, uncovered))
-        step("the error dialog, titled vantorex: its OK goes on and its Cancel ends the game",
-             lambda: error_dialog(browser, failing.url('index.html')))
+        step("the error dialog, titled vantorex: its OK goes on and its Cancel and Escape end "
+             "the game", lambda: error_dialog(browser, failing.url('index.html')))
+        step('in both palettes of a contrast theme, the error dialog and the closing line '
+             'in its colours', lambda: themed_dialog(browser, failing.url('index.html')))
         step('no request failed, and the console showed no error', lambda: no_faults(browser))
     except Failure as failure:
         print('web page: %s' % failure, flush=True)

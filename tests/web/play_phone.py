@@ -79,6 +79,67 @@ def two_quick_taps(page, scale):
     expect(abs(now - scale) < 1e-6, 'quick taps zoomed the page from %g to %g' % (scale, now))
 
 
+def holds_either_side_of_half_a_second(page):
+    """A touch held just under half a second is a tap, which uncovers; one held just over it is
+    a long press, which marks. Each hold is measured by the page's own clock, from the touch's
+    events, so that a hold a busy machine drew out is tried again."""
+    browser = page.browser
+    browser.evaluate("window.holds = []; addEventListener('touchstart', () => window.touched = "
+                     "performance.now(), true); addEventListener('touchend', () => window.holds"
+                     ".push((performance.now() - window.touched) / 1000), true)")
+
+    def held(cell, seconds):
+        before = ScaledLook(page.board(), *cell)
+        browser.tap(*page.centre(*cell), seconds)
+        after = ScaledLook(page.wait_changed(*cell, before), *cell)
+        return browser.evaluate('window.holds.pop()'), after
+
+    covered = [(i, j) for i in range(15, 0, -1) for j in range(1, 16)
+               if ScaledLook(page.board(), i, j).colour == SILVER]
+    for cell in covered[:5]:
+        if ScaledLook(page.board(), *cell).colour != SILVER:
+            continue
+        hold, look = held(cell, 0.4)
+        if hold < 0.47:
+            expect(look.colour != YELLOW, 'a touch held %.2f s marked cell %d,%d' % (
+                hold, *cell))
+            break
+        if look.colour == YELLOW:
+            page.press(*cell, 'right')
+            page.wait_for(*cell, SILVER)
+    else:
+        raise Failure('no touch could be held under half a second, by the page\'s clock')
+    cell = next(c for c in covered if ScaledLook(page.board(), *c).colour == SILVER)
+    hold, look = held(cell, 0.6)
+    expect(look.colour == YELLOW, 'a touch held %.2f s left cell %d,%d showing %s' % (
+        hold, *cell, look))
+    page.press(*cell, 'right')
+    page.wait_for(*cell, SILVER)
+
+
+def double_tap(browser, url):
+    """A double tap on the board, as Chromium's touch emulation makes one from the mouse's, is
+    two presses and no zoom, as a plain page of text zooms."""
+    browser.send('Emulation.setEmitTouchEventsForMouse', enabled=True, configuration='mobile')
+    try:
+        page = PhonePage(browser, url)
+        scale = browser.evaluate('visualViewport.scale')
+        x, y = page.centre(8, 8)
+        browser.send('Input.synthesizeTapGesture', x=x, y=y, tapCount=2,
+                     gestureSourceType='mouse')
+        page.wait_until('a double tap on cell 8,8 uncovered nothing',
+                        lambda board: ScaledLook(board, 8, 8).colour != SILVER)
+        # A zoom is animated, and may come a moment after the taps' presses.
+        until = deadline(2)
+        while time.monotonic() < until:
+            now = browser.evaluate('visualViewport.scale')
+            expect(abs(now - scale) < 1e-6, 'a double tap on cell 8,8 zoomed the page from %g '
+                   'to %g' % (scale, now))
+            time.sleep(0.1)
+    finally:
+        browser.send('Emulation.setEmitTouchEventsForMouse', enabled=False)
+
+
 def turns(browser, page, width, height):
     """Turned under the loaded page and back, the phone shows the whole board again, centred,
     and a long press marks."""
@@ -120,11 +181,15 @@ def play_every_phone(browser, url):
             turns(browser, page, w, h)
             touches_that_press_nothing(page, scale)
             two_quick_taps(page, scale)
+            holds_either_side_of_half_a_second(page)
             play_page.uncover_everything(page, same_pixels=False)
             expect(whole_board_shown(browser, page) == scale, 'a game zoomed the page')
             print('ok: %s: the whole board at %.3f, centred, and again when turned; a game of '
                   'taps and long presses by the rules; drags and two-finger touches press '
                   'nothing' % (name, scale), flush=True)
+    browser.phone(*PHONES[0])
+    double_tap(browser, url)
+    print('ok: a double tap uncovered its cell and did not zoom', flush=True)
 
 
 def next_release(folder, into, template=None):

@@ -3,6 +3,9 @@
 // and the browser scales the page to the screen, as Windows scales a program that is not
 // DPI-aware; where the screen has room, a CSS pixel stays a pixel of the board. It fits again
 // when the phone turns. A desktop browser keeps the tab's own size, and scrolls.
+// Centred in a tab of an even width or height, the board would be laid out at half a pixel and
+// painted at the whole pixel beside it, where a press on a gap's painted pixel reaches the cell
+// next to it: the board is moved back onto whole pixels each time the page is laid out anew.
 const fit = {
   viewport: document.querySelector('meta[name="viewport"]'),
   size: geometry.clientSize,
@@ -10,6 +13,17 @@ const fit = {
   attach() {
     this.fit();
     addEventListener('resize', () => this.fit());
+    addEventListener('resize', () => this.align());
+    // The board comes out of hiding once the game has loaded.
+    new ResizeObserver(() => this.align()).observe(board.element);
+  },
+
+  align() {
+    const style = board.element.style;
+    style.left = style.top = '';
+    const place = board.element.getBoundingClientRect();
+    style.left = `${-((place.left + scrollX) % 1)}px`;
+    style.top = `${-((place.top + scrollY) % 1)}px`;
   },
 
   fit() {
