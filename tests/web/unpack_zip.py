@@ -15,25 +15,13 @@ import tempfile
 import time
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness'))
+
+from browser import Failure, expect_failure  # noqa: E402
+
 NAMES = ['DEJAVU-LICENSE.txt', 'LICENSE.txt', 'README.md', 'index.html', 'sw.js',
          'vantorex-192.png', 'vantorex-32.png', 'vantorex.svg', 'vantorex.webmanifest']
 MODE = 0o100644
-
-
-class Failure(Exception):
-    pass
-
-
-def expect_failure(what, run, wanted):
-    """Runs the judgement on a zip wrong in one way, which must fail as `wanted` begins."""
-    try:
-        run()
-    except Failure as failure:
-        if not str(failure).startswith(wanted):
-            raise Failure('%s failed as %r, not as %r' % (what, str(failure), wanted))
-        print('ok: %s: %s' % (what, failure))
-        return
-    raise Failure('%s passed the check' % what)
 
 
 def judge(path, epoch):
