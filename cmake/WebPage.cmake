@@ -35,26 +35,13 @@ foreach(figure ${figures})
 endforeach()
 list(JOIN members ", " members)
 
-# The board's cells, written into the document where the desktop window places them, all covered
-# as a new board is: the board shows in the document's first frame, before any script has run,
-# and the module then only names and draws them.
+# The board's cells, written into the document all covered, as a new board is: the board shows
+# in the document's first frame, before any script has run, and the module then only names and
+# draws them. The style places them, by the figures above.
 string(REGEX MATCH "BoardSize = ([0-9]+)" size "${figures}")
 set(size ${CMAKE_MATCH_1})
-string(REGEX MATCH "BoardMargin = ([0-9]+)" margin "${figures}")
-set(margin ${CMAKE_MATCH_1})
-string(REGEX MATCH "CellPitch = ([0-9]+)" pitch "${figures}")
-set(pitch ${CMAKE_MATCH_1})
-set(CELLS "")
-foreach(row RANGE 1 ${size})
-    string(APPEND CELLS "<div role=\"row\">")
-    math(EXPR top "${margin} + ${pitch} * (${row} - 1)")
-    foreach(column RANGE 1 ${size})
-        math(EXPR left "${margin} + ${pitch} * (${column} - 1)")
-        string(APPEND CELLS "<div role=\"gridcell\" data-row=\"${row}\" data-column=\"${column}\" "
-            "style=\"left:${left}px;top:${top}px\"></div>")
-    endforeach()
-    string(APPEND CELLS "</div>\n")
-endforeach()
+string(REPEAT "<div role=\"gridcell\"></div>" ${size} row)
+string(REPEAT "<div role=\"row\">${row}</div>\n" ${size} CELLS)
 string(STRIP "${CELLS}" CELLS)
 string(REGEX MATCH "ClientSize = ([0-9]+)" CLIENT_SIZE "${figures}")
 set(CLIENT_SIZE ${CMAKE_MATCH_1})

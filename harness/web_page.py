@@ -65,12 +65,13 @@ class Page:
     """The game's page in a desktop tab, played with the mouse."""
     Look = Look
 
-    def __init__(self, browser, url=None):
-        """Loads the page from the url, or takes the one the tab shows."""
+    def __init__(self, browser, url=None, origin=None):
+        """Loads the page from the url, or takes the one the tab shows, once its board is
+        dealt; or, given the board's place, takes the page as it is."""
         self.browser = browser
         if url:
             browser.navigate(url)
-        self.origin = self.wait_for_board()
+        self.origin = origin or self.wait_for_board()
 
     def wait_for_board(self):
         """The board's place once the page shows it covered, in the page's pixels."""

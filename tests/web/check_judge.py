@@ -3,7 +3,8 @@
 with the fault's own message: a board that is not centred, one centred across but not down, cells
 without the pointing hand, a board at half a pixel in a tab of an even size, a contrast theme
 that paints all cells alike, the same board at every load, a press of one button while another
-is held that never reaches the cell, a back button that takes the tab back, a forward button
+is held that never reaches the cell, a press made before the module is ready that is dropped,
+a back button that takes the tab back, a forward button
 that takes it forward, a middle press whose own action is left to the browser, a middle press
 that writes to the clipboard, an error dialog titled otherwise than the program, one on which
 Escape goes on with the game, one that keeps its own colours in a contrast theme, and a request
@@ -274,6 +275,11 @@ def main():
                        lambda: play_page.new_board_each_load(browser, url, uncovered),
                        'a second load brought the same board back')
 
+        url = serve('dropped', change=('      this.waiting.push([[row, column], action]);\n', ''))
+        expect_failure('a press made before the module is ready that is dropped',
+                       lambda: play_page.press_before_the_module(browser, url),
+                       'a press made while the module loaded was lost')
+
         page, _ = load('not-down-tab', put_in='<style>#board, #notice { margin: 0 auto '
                        '!important; }</style>')
         expect_failure('a board centred across but not down in a desktop tab',
@@ -348,8 +354,8 @@ def main():
         # The page names the language it chose itself, as well as English in its markup.
         expect_failure('a page that names no language', lambda: check_axe.judge(wrong_copy(
             page_folder, os.path.join(work, 'no-language'),
-            take_out=r'\n *document\.documentElement\.lang = [^\n]*',
-            change=('<html lang="en">', '<html>')), axe),
+            take_out=r'\n *if \(page\.lang !== lang\)\n *page\.lang = lang;',
+            change=('<html lang="en" dir="ltr">', '<html dir="ltr">')), axe),
             'on a 360 x 640 phone, axe-core finds html-has-lang')
     except Failure as failure:
         print('web judge: %s' % failure, flush=True)

@@ -534,6 +534,52 @@ def new_board_each_load(browser, url, first):
     raise Failure('a second load brought the same board back')
 
 
+# Holds the page's module back until the check lets it go, as a slow phone would: the covered
+# board shows, busy, meanwhile.
+HELD_MODULE = """
+(() => {
+  const instantiate = WebAssembly.instantiate;
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  window.releaseModule = release;
+  WebAssembly.instantiate = (...given) => released.then(() => instantiate(...given));
+})();
+"""
+
+
+def press_before_the_module(browser, url):
+    """A press on the covered board made before the module is ready is played once it is."""
+    held = browser.send('Page.addScriptToEvaluateOnNewDocument', source=HELD_MODULE)
+    try:
+        browser.navigate(url)
+        board = ('(b => b && [b.ariaBusy, ...(r => [r.x, r.y, r.width])'
+                 '(b.getBoundingClientRect())])(document.getElementById("board"))')
+        until = deadline(60)
+        while True:
+            shown = browser.evaluate(board)
+            if shown and shown[0] == 'true' and shown[3] == SIZE:
+                break
+            if time.monotonic() > until:
+                raise Failure('within 60 s the held module\'s page showed no busy board: %s'
+                              % shown)
+            time.sleep(0.1)
+        page = Page(browser, origin=tuple(shown[1:3]))
+        before = Look(page.board(), 8, 8)
+        expect(before.colour == SILVER, 'cell 8,8 of the busy board shows %s' % before)
+        page.press(8, 8)
+        time.sleep(0.5)
+        expect(browser.evaluate('document.getElementById("board").ariaBusy') == 'true',
+               'the board was ready before the module was let go')
+        browser.evaluate('releaseModule()')
+        try:
+            page.wait_changed(8, 8, before)
+        except Failure:
+            raise Failure('a press made while the module loaded was lost: cell 8,8 still '
+                          'shows %s' % Look(page.board(), 8, 8))
+    finally:
+        browser.send('Page.removeScriptToEvaluateOnNewDocument', identifier=held['identifier'])
+
+
 def small_window_scrolls(browser, page):
     board = page.board()
     browser.viewport(300, 240)
@@ -735,6 +781,8 @@ def main():
              small_window_scrolls(browser, page))
         step('another load brings another board', lambda:
              new_board_each_load(browser, url, uncovered))
+        step('a press made before the module is ready is played once it is', lambda:
+             press_before_the_module(browser, url))
         step("the error dialog, titled vantorex: its OK goes on and its Cancel and Escape end "
              "the game", lambda: error_dialog(browser, failing.url('index.html')))
         step('in both palettes of a contrast theme, the error dialog and the closing line '

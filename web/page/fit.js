@@ -18,12 +18,20 @@ const fit = {
     new ResizeObserver(() => this.align()).observe(board.element);
   },
 
+  // Moves the board by what it is off a whole pixel, from where it would be unmoved; unchanged,
+  // the page is not laid out again for it.
   align() {
-    const style = board.element.style;
-    style.left = style.top = '';
-    const place = board.element.getBoundingClientRect();
-    style.left = `${-((place.left + scrollX) % 1)}px`;
-    style.top = `${-((place.top + scrollY) % 1)}px`;
+    const style = board.element.style, place = board.element.getBoundingClientRect();
+    const shift = (at, moved) => {
+      const by = (at - (parseFloat(moved) || 0)) % 1;
+      return by ? `${-by}px` : '';
+    };
+    const left = shift(place.left + scrollX, style.left);
+    const top = shift(place.top + scrollY, style.top);
+    if (style.left !== left)
+      style.left = left;
+    if (style.top !== top)
+      style.top = top;
   },
 
   fit() {

@@ -28,13 +28,14 @@ const game = {
     return end === address ? '' : this.decoder.decode(memory.subarray(address, end));
   },
 
-  // Writes a text into the module's buffer, as UTF-8 ended by a zero: whole characters only.
+  // Writes a text into the module's buffer, as UTF-8 ended by a zero, as many whole characters
+  // as it holds; says whether that was all of them.
   write(text) {
     const size = this.module.vantorex_message_size();
     const buffer = new Uint8Array(this.module.memory.buffer, this.module.vantorex_message(), size);
-    const {written} = new TextEncoder().encodeInto(text, buffer.subarray(0, size - 1));
+    const {read, written} = new TextEncoder().encodeInto(text, buffer.subarray(0, size - 1));
     buffer[written] = 0;
-    return written === new TextEncoder().encode(text).length;
+    return read === text.length;
   },
 
   // Chooses the player's language from the browser's, most preferred first, as many of them
@@ -67,9 +68,10 @@ const game = {
     this.module.vantorex_press(row, column, action);
   },
 
+  // A cell's colour, written as the browser writes a computed one.
   color(row, column) {
-    const argb = this.module.vantorex_color(row, column) >>> 0;
-    return '#' + (argb & 0xffffff).toString(16).padStart(6, '0');
+    const argb = this.module.vantorex_color(row, column);
+    return `rgb(${argb >> 16 & 0xff}, ${argb >> 8 & 0xff}, ${argb & 0xff})`;
   },
 
   caption(row, column) {

@@ -9,12 +9,16 @@ const notice = {
   },
 };
 
-function bytesOf(base64) {
-  return Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+function fontSource() {
+  return `url(data:font/woff2;base64,${document.getElementById('font').text})`;
 }
 
 function moduleBytes() {
-  return Uint8Array.from(moduleText, (c) => c.charCodeAt(0) & 0xff);
+  const text = document.getElementById('module').text;
+  const bytes = new Uint8Array(text.length);
+  for (let k = 0; k < text.length; k++)
+    bytes[k] = text.charCodeAt(k);
+  return bytes;
 }
 
 // The page speaks the language the browser prefers; the board keeps its layout, column 1 at
@@ -22,24 +26,36 @@ function moduleBytes() {
 function speakPlayersLanguage() {
   const code = game.chooseLanguage(navigator.languages?.length ? navigator.languages
                                                                : [navigator.language]);
-  document.documentElement.lang = code.replace('_', '-');
-  document.documentElement.dir = game.rightToLeft() ? 'rtl' : 'ltr';
+  // Either, set anew, restyles the whole page, so each is set only where it changes.
+  const page = document.documentElement, lang = code.replace('_', '-');
+  const dir = game.rightToLeft() ? 'rtl' : 'ltr';
+  if (page.lang !== lang)
+    page.lang = lang;
+  if (page.dir !== dir)
+    page.dir = dir;
   document.querySelector('meta[name="description"]').content = game.pageWord(0);
   board.element.setAttribute('aria-label', game.pageWord(1));
 }
 
 // The covered board the document holds shows at once, and takes presses; they wait for the
 // module, compiled and dealt while the board shows.
-async function start() {
-  fit.attach();
+function start() {
   board.build(game);
   play.start({game, board, readers, errorDialog, notice});
   input.attach(board, play);
   touch.attach(board, play);
+  // The board is fitted as the first frame is laid out, and the module loaded once it shows.
+  requestAnimationFrame(() => {
+    fit.attach();
+    setTimeout(load);
+  });
+}
+
+async function load() {
   try {
-    const font = new FontFace('Vantorex Captions', bytesOf(fontBase64), {weight: 'bold'});
-    document.fonts.add(font);
+    const font = new FontFace('Vantorex Captions', fontSource(), {weight: 'bold'});
     await Promise.all([game.load(moduleBytes()), font.load()]);
+    board.font = font;
   } catch (error) {
     play.running = false;
     board.element.hidden = true;

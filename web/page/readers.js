@@ -13,11 +13,11 @@ const readers = {
   },
 
   nameAll() {
-    for (const cell of this.board.cells) {
-      const name = this.game.name(Number(cell.dataset.row), Number(cell.dataset.column));
+    this.board.cells.forEach((cell, k) => {
+      const name = this.game.name(...this.board.place(k));
       if (cell.getAttribute('aria-label') !== name)
         cell.setAttribute('aria-label', name);
-    }
+    });
   },
 
   // A reader looking at the board finds the change it hears of: the names and the words wait
