@@ -44,7 +44,7 @@ cp "$project_root/bench/npm/package.json" "$project_root/bench/npm/package-lock.
 (cd "$build/npm" && npm_config_cache=$build/npm/cache npm ci --ignore-scripts --no-audit \
     --no-fund >/dev/null)
 echo
-/usr/bin/python3 "$project_root/bench/web_load.py" "$build/web/page" 5 \
+/usr/bin/python3 "$project_root/bench/web_load.py" "$build/web/page" 9 \
     "$build/npm/node_modules/lighthouse/cli/index.js"
 
 [[ -n ${VANTOREX_WINDOWS_WINE:-} ]] || exit 0

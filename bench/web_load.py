@@ -2,7 +2,8 @@
 """The game's web page beside a floor page, a bare page of the same board's 225 plain elements
 with no rules and a service worker of its own that keeps it, in the same run: what a first
 visit moves, and how long a phone on a slow network takes to show the board and the first
-press, on a first and a repeat visit; then Lighthouse's scores, where Lighthouse is given. Each
+press, on a first and a repeat visit, the two pages' visits taken in turn; then Lighthouse's
+scores, where Lighthouse is given. Each
 figure is printed with its ratio to the floor's, and each target's line says whether it holds:
 the board and the first press within 1.25 times the floor's on either visit, a first visit of
 at most 60,000 bytes that fetches no URL twice, and Lighthouse's 100 in every category, on a
@@ -196,34 +197,37 @@ def visit(browser, url):
         time.sleep(0.01)
 
 
-def visits(folder, count, release, language=None):
-    """First and repeat visits, each in a browser of its own (in the language, where given),
-    with what the first moved; the game's worker is named by its release, the floor's by none."""
-    times = {'first': [], 'repeat': []}
-    moved, twice, fetched = 0, [], []
+def visits(pages, count, language=None):
+    """First and repeat visits of each page, each pair in a browser of its own (in the language,
+    where given), the pages taken in turn, so that a load on the machine that changes over the
+    run falls on each alike. Pages are (folder, release) pairs: the game's worker is named by its
+    release, the floor's by none. For each page: its times, and what its last first visit moved,
+    fetched twice and fetched."""
+    found = [{'first': [], 'repeat': [], 'moved': 0, 'twice': [], 'fetched': []} for _ in pages]
     for _ in range(count):
-        server = SlowServer(folder)
-        browser = Browser(*PHONES[0], language=language)
-        try:
-            browser.phone(*PHONES[0])
-            browser.send('Emulation.setCPUThrottlingRate', rate=4)
-            browser.send('Page.addScriptToEvaluateOnNewDocument', source=PROBE)
-            url = server.url('')
-            times['first'].append(visit(browser, url))
-            if release:
-                wait_for_worker(browser, release)
-            else:
-                wait_for_floor_worker(browser)
-            # What the page links once the worker serves it comes through the worker.
-            time.sleep(2)
-            moved = sum(server.moved.values())
-            fetched = [(path, server.moved[path]) for path in server.asked]
-            twice = sorted({p for p in server.asked if server.asked.count(p) > 1})
-            times['repeat'].append(visit(browser, url))
-        finally:
-            browser.close()
-            server.close()
-    return times, moved, twice, fetched
+        for (folder, release), seen in zip(pages, found):
+            server = SlowServer(folder)
+            browser = Browser(*PHONES[0], language=language)
+            try:
+                browser.phone(*PHONES[0])
+                browser.send('Emulation.setCPUThrottlingRate', rate=4)
+                browser.send('Page.addScriptToEvaluateOnNewDocument', source=PROBE)
+                url = server.url('')
+                seen['first'].append(visit(browser, url))
+                if release:
+                    wait_for_worker(browser, release)
+                else:
+                    wait_for_floor_worker(browser)
+                # What the page links once the worker serves it comes through the worker.
+                time.sleep(2)
+                seen['moved'] = sum(server.moved.values())
+                seen['fetched'] = [(path, server.moved[path]) for path in server.asked]
+                seen['twice'] = sorted({p for p in server.asked if server.asked.count(p) > 1})
+                seen['repeat'].append(visit(browser, url))
+            finally:
+                browser.close()
+                server.close()
+    return found
 
 
 def largest_language():
@@ -279,13 +283,13 @@ def row(label, game, floor, target, holds):
 
 def main():
     folder = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 9
     cli = sys.argv[3] if len(sys.argv) > 3 else None
     work = tempfile.mkdtemp(prefix='vantorex-web-load-')
     try:
-        floor = floor_folder(work)
-        game_times, game_moved, twice, first_fetches = visits(folder, count, release_of(folder))
-        floor_times, floor_moved, _, _ = visits(floor, count, None)
+        floor_page = floor_folder(work)
+        game, floor = visits([(folder, release_of(folder)), (floor_page, None)], count)
+        game_moved, floor_moved, twice = game['moved'], floor['moved'], game['twice']
         print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
             'web page, %d visits each, median' % count, 'game', 'floor', 'ratio', 'target',
             ''))
@@ -294,7 +298,7 @@ def main():
             game_moved <= 60000)
         # Every language is in the page's module, so the player's changes what it says alone.
         largest = largest_language()
-        _, largest_moved, _, _ = visits(folder, 1, release_of(folder), largest)
+        largest_moved = visits([(folder, release_of(folder))], 1, largest)[0]['moved']
         row('  the same in %s, the largest language' % largest, largest_moved, floor_moved,
             '<= 60,000', largest_moved <= 60000)
         print('| %-50s | %10s | %10s | %6s | %-12s | %-6s |' % (
@@ -302,12 +306,12 @@ def main():
             'holds' if not twice else 'MISSED'))
         for kind in ('first', 'repeat'):
             for k, what in ((0, 'board shown'), (1, 'first press shown')):
-                game = statistics.median(t[k] for t in game_times[kind])
-                floor_median = statistics.median(t[k] for t in floor_times[kind])
-                row('%s visit: navigation to %s, ms' % (kind, what), game, floor_median,
-                    '<= 1.25x', game <= 1.25 * floor_median)
+                ours = statistics.median(t[k] for t in game[kind])
+                floor_median = statistics.median(t[k] for t in floor[kind])
+                row('%s visit: navigation to %s, ms' % (kind, what), ours, floor_median,
+                    '<= 1.25x', ours <= 1.25 * floor_median)
         print('a first visit of the game fetched: %s' % ', '.join(
-            '%s %s' % (path, '{:,}'.format(size)) for path, size in first_fetches))
+            '%s %s' % (path, '{:,}'.format(size)) for path, size in game['fetched']))
         if twice:
             print('fetched twice: %s' % ', '.join(twice))
         if cli:
@@ -316,7 +320,7 @@ def main():
                        'seo': 100}
             try:
                 game_scores, game_errored = lighthouse(cli, folder, work)
-                floor_scores, floor_errored = lighthouse(cli, floor, work)
+                floor_scores, floor_errored = lighthouse(cli, floor_page, work)
             except Failure as failure:
                 print(failure)
                 return 1

@@ -46,11 +46,15 @@ string(STRIP "${CELLS}" CELLS)
 string(REGEX MATCH "ClientSize = ([0-9]+)" CLIENT_SIZE "${figures}")
 set(CLIENT_SIZE ${CMAKE_MATCH_1})
 
+# The style and the scripts go in without their comments, which are for whoever reads the
+# sources: a browser would fetch, parse and keep them before the first frame of every load.
 file(READ ${SOURCE}/style.css STYLE)
+string(REGEX REPLACE " */\\*([^*]|\\*+[^*/])*\\*+/\n?" "" STYLE "${STYLE}")
 string(STRIP ":root {${properties} }\n${STYLE}" STYLE)
 set(SCRIPT "const geometry = {${members}};\n")
 foreach(part ${SCRIPTS})
     file(READ ${SOURCE}/${part}.js text)
+    string(REGEX REPLACE "(^|\n) *//[^\n]*" "" text "\n${text}")
     string(APPEND SCRIPT "${text}")
 endforeach()
 string(STRIP "${SCRIPT}" SCRIPT)

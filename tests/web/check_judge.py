@@ -208,7 +208,7 @@ def judge_reader(page_folder, work):
         judge('not-renamed', 'names that do not follow the board',
               lambda page: read_page.Play(page).press((3, 3), 'right'),
               "cell 3,3 shows #ffff00 and is named %r" % words.name(3, 3, words.COVERED),
-              change=('this.nameAll();\n      // A new line', '// A new line'))
+              change=('      this.nameAll();\n      const line', '      const line'))
         judge('said-twice', 'a press said twice',
               lambda page: read_page.Play(page).press((3, 3), 'menu'),
               'a menu press on 3,3 was said 2 times',
